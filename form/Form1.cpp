@@ -1,0 +1,73 @@
+#include "form/Form1.h"
+
+#include "runtime/Conversions.h"
+#include "runtime/RuntimeError.h"
+
+namespace form {
+
+using runtime::RGB;
+
+namespace {
+
+constexpr runtime::ColorValue White = RGB(255, 255, 255);
+constexpr runtime::ColorValue Grey = RGB(155, 155, 155);
+// The control panel keeps this far above the window's bottom edge.
+constexpr float PanelMargin = 10.0F;
+
+} // namespace
+
+Form1::Form1()
+    : Form(form1Description())
+    , Picture1(control<runtime::PictureBox>("Picture1"))
+    , Command1(control<runtime::CommandButton>("Command1"))
+    , Frame1(control<runtime::Frame>("Frame1"))
+    , HScroll1(control<runtime::HScrollBar>("HScroll1"))
+    , Label1(control<runtime::Label>("Label1"))
+    , Text1(control<runtime::TextBox>("Text1"))
+    , Option1(controlArray<runtime::OptionButton>("Option1"))
+    , Combo1(control<runtime::ComboBox>("Combo1"))
+    , lblLineThickness(control<runtime::Label>("lblLineThickness"))
+    , Pic(controlArray<runtime::PictureBox>("Pic"))
+    , Option2(controlArray<runtime::OptionButton>("Option2"))
+    , Com_Exit(control<runtime::CommandButton>("Com_Exit"))
+    , m_redraw({.canvas = Picture1,
+                .spacing = [this] { return HScroll1.Value(); },
+                .lineColor = [this] { return LineColor; },
+                .showTitle = [this](const std::string& title) { setCaption(title); }})
+{
+    onLoad([this] { Form_Load(); });
+    onResize([this] { Form_Resize(); });
+    onClick("Com_Exit", [this] { Com_Exit_Click(); });
+    onClick("Command1", [this] { Command1_Click(); });
+}
+
+void Form1::Form_Load()
+{
+    Combo1.setListIndex(0);
+    Picture1.setAutoRedraw(true);
+    Picture1.setBackColor(White);
+    Picture1.setDrawStyle(runtime::PenStyle::InsideSolid);
+    setScaleMode(runtime::ScaleUnit::Pixels);
+    Text1.setText(runtime::toText(HScroll1.Value()) + " px");
+    LineColor = Grey;
+}
+
+void Form1::Form_Resize()
+{
+    // A window narrower than the canvas's left edge, or minimised, makes the width negative:
+    // the run-time refuses it and everything stays as it was until the next resize.
+    try {
+        Picture1.setWidth(ScaleWidth() - Picture1.Left());
+        Picture1.setTop(0.0F);
+        Picture1.setHeight(ScaleHeight() - Picture1.Top());
+        Frame1.setTop(ScaleHeight() - Frame1.Height() - PanelMargin);
+        Command1_Click();
+    } catch (const runtime::RuntimeError&) {
+    }
+}
+
+void Form1::Com_Exit_Click() { Unload(*this); }
+
+void Form1::Command1_Click() { m_redraw(); }
+
+} // namespace form

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "runtime/Control.h"
+
+class QComboBox;
+
+namespace runtime {
+
+// A pick-only drop-down list: the user chooses an entry and cannot type, so it raises its
+// click on every choice and never a change.
+class ComboBox final : public Control {
+public:
+    ComboBox(const Form& form, const ControlDescription& description, QWidget* parent,
+             const Control* container);
+
+    // The chosen entry's text; empty while none is chosen.
+    std::string Text() const;
+
+    int ListCount() const;
+    std::string List(int index) const;
+
+    // -1 while none is chosen. Setting it chooses that entry and raises the click; an index
+    // outside the list raises InvalidPropertyValue.
+    int ListIndex() const;
+    void setListIndex(int index);
+
+    bool raises(EventKind event) const override
+    {
+        return event == EventKind::Click || event == EventKind::Change;
+    }
+
+private:
+    QComboBox* m_list = nullptr;
+};
+
+} // namespace runtime

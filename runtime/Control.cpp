@@ -1,0 +1,153 @@
+#include "runtime/Control.h"
+
+#include "runtime/Dispatch.h"
+#include "runtime/Form.h"
+#include "runtime/RuntimeError.h"
+
+#include <QWidget>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace runtime {
+
+namespace {
+
+// Larger than any screen, small enough for every widget geometry.
+constexpr double LargestPixelCoordinate = 1 << 20;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+std::string label(EventKind event)
+{
+    switch (event) {
+    case EventKind::Click:
+        return "click";
+    case EventKind::Change:
+        return "change";
+    case EventKind::MouseDown:
+        return "mouse-down";
+    case EventKind::KeyDown:
+        return "key-down";
+    }
+    return "event";
+}
+
+} // namespace
+
+Control::Control(const Form& form, const ControlDescription& description, QWidget* widget,
+                 const Control* container)
+    : m_form(form)
+    , m_container(container)
+    , m_name(description.name)
+    , m_index(description.index)
+    , m_widget(widget)
+{
+    m_widget->setObjectName(qt(m_index ? m_name + "(" + std::to_string(*m_index) + ")" : m_name));
+    m_widget->setGeometry(twipsToPixels(description.left), twipsToPixels(description.top),
+                          twipsToPixels(description.width), twipsToPixels(description.height));
+    m_widget->setEnabled(description.enabled);
+}
+
+Control::~Control() = default;
+
+ScaleUnit Control::containerUnit() const
+{
+    return m_container != nullptr ? ScaleUnit::Twips : m_form.ScaleMode();
+}
+
+int Control::toContainerPixels(float value) const
+{
+    const double pixels = runtime::toPixels(value, containerUnit());
+    if (!std::isfinite(pixels) || std::abs(pixels) > LargestPixelCoordinate) {
+        throw RuntimeError(ErrorNumber::InvalidPropertyValue);
+    }
+    return static_cast<int>(std::lround(pixels));
+}
+
+float Control::fromContainerPixels(int pixels) const
+{
+    return static_cast<float>(runtime::fromPixels(pixels, containerUnit()));
+}
+
+float Control::Left() const { return fromContainerPixels(m_widget->x()); }
+float Control::Top() const { return fromContainerPixels(m_widget->y()); }
+float Control::Width() const { return fromContainerPixels(m_widget->width()); }
+float Control::Height() const { return fromContainerPixels(m_widget->height()); }
+
+void Control::setLeft(float left) { m_widget->move(toContainerPixels(left), m_widget->y()); }
+void Control::setTop(float top) { m_widget->move(m_widget->x(), toContainerPixels(top)); }
+
+void Control::setWidth(float width)
+{
+    if (width < 0.0F) {
+        throw RuntimeError(ErrorNumber::InvalidPropertyValue);
+    }
+    m_widget->resize(toContainerPixels(width), m_widget->height());
+}
+
+void Control::setHeight(float height)
+{
+    if (height < 0.0F) {
+        throw RuntimeError(ErrorNumber::InvalidPropertyValue);
+    }
+    m_widget->resize(m_widget->width(), toContainerPixels(height));
+}
+
+bool Control::Enabled() const { return m_widget->isEnabled(); }
+void Control::setEnabled(bool enabled) { m_widget->setEnabled(enabled); }
+
+std::string Control::ToolTipText() const { return m_widget->toolTip().toStdString(); }
+void Control::setToolTipText(const std::string& text) { m_widget->setToolTip(qt(text)); }
+void Control::setAccessibleName(const std::string& name) { m_widget->setAccessibleName(qt(name)); }
+
+void Control::bindOnce(EventKind event, bool alreadyBound)
+{
+    if (!raises(event)) {
+        throw std::logic_error(m_name + " raises no " + label(event) + " event");
+    }
+    if (alreadyBound) {
+        throw std::logic_error(m_name + " already has a " + label(event) + " procedure");
+    }
+}
+
+void Control::bind(EventKind event, Procedure procedure)
+{
+    switch (event) {
+    case EventKind::Click:
+        bindOnce(event, static_cast<bool>(m_click));
+        m_click = std::move(procedure);
+        return;
+    case EventKind::Change:
+        bindOnce(event, static_cast<bool>(m_change));
+        m_change = std::move(procedure);
+        return;
+    case EventKind::MouseDown:
+    case EventKind::KeyDown:
+        throw std::logic_error(m_name + ": the " + label(event) + " event takes arguments");
+    }
+}
+
+void Control::bindMouseDown(MouseProcedure procedure)
+{
+    bindOnce(EventKind::MouseDown, static_cast<bool>(m_mouseDown));
+    m_mouseDown = std::move(procedure);
+}
+
+void Control::bindKeyDown(KeyProcedure procedure)
+{
+    bindOnce(EventKind::KeyDown, static_cast<bool>(m_keyDown));
+    m_keyDown = std::move(procedure);
+}
+
+void Control::raiseFromUser(const Procedure& procedure) const
+{
+    detail::runFromEventLoop(m_form, procedure);
+}
+
+void Control::raiseFromCode(const Procedure& procedure) const
+{
+    detail::runFromCode(m_form, procedure);
+}
+
+} // namespace runtime

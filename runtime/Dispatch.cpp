@@ -1,0 +1,179 @@
+#include "runtime/Dispatch.h"
+
+#include "runtime/EventLoop.h"
+#include "runtime/Form.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace runtime::detail {
+
+namespace {
+
+constexpr int ExitSuccess = 0;
+constexpr int ExitUntrappedError = 1;
+
+struct State {
+    int procedureDepth = 0;
+    std::vector<IdleWork*> idleWork;
+    std::vector<Form*> forms;
+    std::function<void()> eventProcessingHook;
+    bool insideHook = false;
+    std::function<void(const RuntimeError&)> untrappedErrorHandler;
+    bool ending = false;
+    int exitStatus = ExitSuccess;
+};
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+void runIdleWork()
+{
+    // Work queued while it runs waits for the next time.
+    std::vector<IdleWork*> work;
+    work.swap(state().idleWork);
+    for (IdleWork* item : work) {
+        item->runAtIdle();
+    }
+}
+
+void showUntrappedError(const RuntimeError& error)
+{
+    std::fprintf(stderr, "%s\n", error.report().c_str());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(),
+                              QString::fromStdString(error.report()));
+    }
+}
+
+void endWithUntrappedError(const RuntimeError& error)
+{
+    State& s = state();
+    if (s.ending) {
+        return;
+    }
+    s.ending = true;
+    if (s.untrappedErrorHandler) {
+        s.untrappedErrorHandler(error);
+    } else {
+        showUntrappedError(error);
+    }
+    s.exitStatus = ExitUntrappedError;
+    for (Form* form : std::vector<Form*>(s.forms)) {
+        Unload(*form);
+    }
+    QCoreApplication::exit(ExitUntrappedError);
+}
+
+} // namespace
+
+ProcedureScope::ProcedureScope() { ++state().procedureDepth; }
+
+ProcedureScope::~ProcedureScope()
+{
+    if (--state().procedureDepth == 0) {
+        runIdleWork();
+    }
+}
+
+bool insideProcedure() { return state().procedureDepth > 0; }
+
+void queueAtIdle(IdleWork& work)
+{
+    auto& queue = state().idleWork;
+    if (std::find(queue.begin(), queue.end(), &work) == queue.end()) {
+        queue.push_back(&work);
+    }
+}
+
+void cancelAtIdle(IdleWork& work) { std::erase(state().idleWork, &work); }
+
+void runFromEventLoop(const Form& form, const Procedure& procedure)
+{
+    if (!procedure || !form.isLoaded() || programEnding()) {
+        return;
+    }
+    // Nothing may leave a procedure into Qt's event delivery, which is not exception-safe.
+    try {
+        ProcedureScope scope;
+        procedure();
+    } catch (const RuntimeError& error) {
+        endWithUntrappedError(error);
+    } catch (const std::exception& error) {
+        endWithUntrappedError(RuntimeError(ErrorNumber::InvalidPropertyValue, error.what()));
+    }
+}
+
+void runFromCode(const Form& form, const Procedure& procedure)
+{
+    if (!procedure || !form.isLoaded() || programEnding()) {
+        return;
+    }
+    ProcedureScope scope;
+    procedure();
+}
+
+void registerForm(Form& form) { state().forms.push_back(&form); }
+
+void unregisterForm(Form& form) { std::erase(state().forms, &form); }
+
+void formUnloaded()
+{
+    if (loadedFormCount() == 0) {
+        QCoreApplication::exit(state().exitStatus);
+    }
+}
+
+bool programEnding() { return state().ending; }
+
+int exitStatus() { return state().exitStatus; }
+
+} // namespace runtime::detail
+
+namespace runtime {
+
+int DoEvents()
+{
+    auto& s = detail::state();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (s.eventProcessingHook && !s.insideHook) {
+        struct Inside {
+            bool& flag;
+            explicit Inside(bool& f) : flag(f) { flag = true; }
+            ~Inside() { flag = false; }
+        } inside(s.insideHook);
+        // A copy, so that the hook may replace itself.
+        const auto hook = s.eventProcessingHook;
+        hook();
+    }
+    return loadedFormCount();
+}
+
+int loadedFormCount()
+{
+    const auto& s = detail::state();
+    if (s.ending) {
+        return 0;
+    }
+    return static_cast<int>(std::count_if(s.forms.begin(), s.forms.end(),
+                                          [](const Form* form) { return form->isLoaded(); }));
+}
+
+void setEventProcessingHook(std::function<void()> hook)
+{
+    detail::state().eventProcessingHook = std::move(hook);
+}
+
+void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
+{
+    detail::state().untrappedErrorHandler = std::move(handler);
+}
+
+} // namespace runtime

@@ -1,0 +1,279 @@
+#include "runtime/Form.h"
+
+#include "runtime/ComboBox.h"
+#include "runtime/CommandButton.h"
+#include "runtime/Dispatch.h"
+#include "runtime/FormWindow.h"
+#include "runtime/Frame.h"
+#include "runtime/HScrollBar.h"
+#include "runtime/Label.h"
+#include "runtime/OptionButton.h"
+#include "runtime/PictureBox.h"
+#include "runtime/TextBox.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFont>
+#include <QStyleFactory>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace runtime {
+
+namespace {
+
+// Stored layouts are measured in pixels for small captions: the same style and fonts
+// everywhere, whatever the desktop's own would add around each control or to each letter.
+const FontDescription DefaultFont{"Liberation Sans", 8.0};
+
+void useStoredLook()
+{
+    static const bool done = [] {
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+            QApplication::setStyle(style);
+        }
+        // Faces of the same widths where the stored ones are missing.
+        QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
+                                   {QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                              QStringLiteral("Liberation Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
+                                   {QStringLiteral("Liberation Sans Narrow")});
+        return true;
+    }();
+    (void)done;
+}
+
+QFont fontOf(const FontDescription& description)
+{
+    QFont font(QString::fromStdString(description.name));
+    font.setPointSizeF(description.points);
+    return font;
+}
+
+std::unique_ptr<Control> build(const Form& form, const ControlDescription& description,
+                               QWidget* parent, const Control* container,
+                               std::map<std::string, QButtonGroup*>& groups)
+{
+    switch (description.kind) {
+    case ControlKind::Frame:
+        return std::make_unique<Frame>(form, description, parent, container);
+    case ControlKind::CommandButton:
+        return std::make_unique<CommandButton>(form, description, parent, container);
+    case ControlKind::PictureBox:
+        return std::make_unique<PictureBox>(form, description, parent, container);
+    case ControlKind::HScrollBar:
+        return std::make_unique<HScrollBar>(form, description, parent, container);
+    case ControlKind::Label:
+        return std::make_unique<Label>(form, description, parent, container);
+    case ControlKind::TextBox:
+        return std::make_unique<TextBox>(form, description, parent, container);
+    case ControlKind::OptionButton: {
+        QButtonGroup*& group = groups[description.name];
+        if (group == nullptr) {
+            group = new QButtonGroup(parent->window());
+            group->setExclusive(true);
+        }
+        return std::make_unique<OptionButton>(form, description, parent, container, group);
+    }
+    case ControlKind::ComboBox:
+        return std::make_unique<ComboBox>(form, description, parent, container);
+    }
+    throw std::logic_error(description.name + ": unknown kind of control");
+}
+
+bool takesFocus(const ControlDescription& description)
+{
+    return description.kind != ControlKind::Frame && description.kind != ControlKind::Label &&
+           description.tabStop;
+}
+
+} // namespace
+
+Form::Form(const FormDescription& description)
+    : m_name(description.name)
+{
+    useStoredLook();
+    m_window = std::make_unique<FormWindow>(*this);
+    m_window->setFont(fontOf(DefaultFont));
+    m_window->setWindowTitle(QString::fromStdString(description.caption));
+    m_window->resize(twipsToPixels(description.clientWidth), twipsToPixels(description.clientHeight));
+
+    std::map<std::string, QButtonGroup*> groups;
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const ControlDescription& stored : description.controls) {
+        const Control* container = stored.container.empty() ? nullptr : &single(stored.container);
+        if (container != nullptr && dynamic_cast<const Frame*>(container) == nullptr) {
+            misbound(stored.container, "holds controls but is no frame");
+        }
+        QWidget* parent = container != nullptr ? container->widget() : m_window.get();
+        m_controls.push_back(build(*this, stored, parent, container, groups));
+        QWidget* widget = m_controls.back()->widget();
+        if (stored.font) {
+            widget->setFont(fontOf(*stored.font));
+        }
+        if (takesFocus(stored)) {
+            widget->setFocusPolicy(Qt::StrongFocus);
+            tabOrder.emplace_back(stored.tabIndex, widget);
+        } else {
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    // What is stored first lies on top where controls overlap.
+    for (auto control = m_controls.rbegin(); control != m_controls.rend(); ++control) {
+        (*control)->widget()->raise();
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    }
+    detail::registerForm(*this);
+}
+
+Form::~Form()
+{
+    m_loaded = false;
+    detail::unregisterForm(*this);
+    m_window.reset();
+}
+
+void Form::Show()
+{
+    if (!m_loaded) {
+        return;
+    }
+    if (!m_loadDone) {
+        m_loadDone = true;
+        detail::runFromEventLoop(*this, m_load);
+        if (!m_loaded) {
+            return;
+        }
+    }
+    m_window->show();
+}
+
+std::string Form::Caption() const { return m_window->windowTitle().toStdString(); }
+
+void Form::setCaption(const std::string& caption)
+{
+    m_window->setWindowTitle(QString::fromStdString(caption));
+}
+
+void Form::setScaleMode(ScaleUnit unit)
+{
+    if (!isScaleUnit(static_cast<int>(unit))) {
+        throw RuntimeError(ErrorNumber::InvalidPropertyValue);
+    }
+    m_scaleMode = unit;
+}
+
+float Form::ScaleWidth() const
+{
+    return m_window->isMinimized() ? 0.0F
+                                   : static_cast<float>(fromPixels(m_window->width(), m_scaleMode));
+}
+
+float Form::ScaleHeight() const
+{
+    return m_window->isMinimized() ? 0.0F
+                                   : static_cast<float>(fromPixels(m_window->height(), m_scaleMode));
+}
+
+QWidget* Form::widget() const { return m_window.get(); }
+
+void Form::misbound(std::string_view name, std::string_view problem) const
+{
+    throw std::logic_error(m_name + ": " + std::string(name) + " " + std::string(problem));
+}
+
+Control& Form::single(std::string_view name) const
+{
+    Control* found = nullptr;
+    for (const auto& control : m_controls) {
+        if (control->Name() == name) {
+            if (control->Index()) {
+                misbound(name, "is a control array");
+            }
+            found = control.get();
+        }
+    }
+    if (found == nullptr) {
+        misbound(name, "is no control of this window");
+    }
+    return *found;
+}
+
+std::vector<Control*> Form::elements(std::string_view name) const
+{
+    std::vector<Control*> found;
+    for (const auto& control : m_controls) {
+        if (control->Name() == name) {
+            if (!control->Index()) {
+                misbound(name, "is no control array");
+            }
+            found.push_back(control.get());
+        }
+    }
+    if (found.empty()) {
+        misbound(name, "is no control of this window");
+    }
+    return found;
+}
+
+void Form::onLoad(Procedure procedure) { m_load = std::move(procedure); }
+void Form::onResize(Procedure procedure) { m_resize = std::move(procedure); }
+
+void Form::onClick(std::string_view name, Procedure procedure)
+{
+    single(name).bind(EventKind::Click, std::move(procedure));
+}
+
+void Form::onClick(std::string_view name, IndexedProcedure procedure)
+{
+    for (Control* element : elements(name)) {
+        element->bind(EventKind::Click, [procedure, index = *element->Index()] { procedure(index); });
+    }
+}
+
+void Form::onChange(std::string_view name, Procedure procedure)
+{
+    single(name).bind(EventKind::Change, std::move(procedure));
+}
+
+void Form::onMouseDown(std::string_view name, IndexedMouseProcedure procedure)
+{
+    for (Control* element : elements(name)) {
+        element->bindMouseDown([procedure, index = *element->Index()](int button, int shift, float x,
+                                                                       float y) {
+            procedure(index, button, shift, x, y);
+        });
+    }
+}
+
+void Form::onKeyDown(std::string_view name, IndexedKeyProcedure procedure)
+{
+    for (Control* element : elements(name)) {
+        element->bindKeyDown([procedure, index = *element->Index()](int keyCode, int shift) {
+            procedure(index, keyCode, shift);
+        });
+    }
+}
+
+void Form::resized() { detail::runFromEventLoop(*this, m_resize); }
+
+void Form::closedByUser() { Unload(*this); }
+
+void Unload(Form& form)
+{
+    if (!form.m_loaded) {
+        return;
+    }
+    form.m_loaded = false;
+    form.m_window->hide();
+    detail::formUnloaded();
+}
+
+} // namespace runtime

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "runtime/ControlArray.h"
+#include "runtime/Events.h"
+#include "runtime/FormDescription.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Units.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace runtime {
+
+class Control;
+class FormWindow;
+
+// A window built from its stored description. The window's own code derives from it, finds its
+// controls by name and binds its procedures to their events.
+class Form {
+public:
+    explicit Form(const FormDescription& description);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Runs the load procedure the first time, then shows the window (which raises the first
+    // resize).
+    void Show();
+    bool isLoaded() const { return m_loaded; }
+
+    std::string Caption() const;
+    void setCaption(const std::string& caption);
+
+    ScaleUnit ScaleMode() const { return m_scaleMode; }
+    void setScaleMode(ScaleUnit unit);
+    // The client area in the window's unit; zero while the window is minimised.
+    float ScaleWidth() const;
+    float ScaleHeight() const;
+
+    // The window itself, for the entry point and for tests.
+    QWidget* widget() const;
+
+protected:
+    template <class T> T& control(std::string_view name) const;
+    template <class T> ControlArray<T> controlArray(std::string_view name) const;
+
+    void onLoad(Procedure procedure);
+    void onResize(Procedure procedure);
+    void onClick(std::string_view name, Procedure procedure);
+    void onClick(std::string_view name, IndexedProcedure procedure);
+    void onChange(std::string_view name, Procedure procedure);
+    void onMouseDown(std::string_view name, IndexedMouseProcedure procedure);
+    void onKeyDown(std::string_view name, IndexedKeyProcedure procedure);
+
+private:
+    friend void Unload(Form& form);
+    friend class FormWindow;
+
+    // Errors in the window's own code, found at start-up: an unknown name, a wrong kind.
+    [[noreturn]] void misbound(std::string_view name, std::string_view problem) const;
+    Control& single(std::string_view name) const;
+    std::vector<Control*> elements(std::string_view name) const;
+
+    void resized();
+    void closedByUser();
+
+    std::string m_name;
+    ScaleUnit m_scaleMode = ScaleUnit::Twips;
+    bool m_loaded = true;
+    bool m_loadDone = false;
+    Procedure m_load;
+    Procedure m_resize;
+    std::vector<std::unique_ptr<Control>> m_controls;
+    // Destroyed before the controls' handles, so that no widget outlives its handle.
+    std::unique_ptr<FormWindow> m_window;
+};
+
+// Removes the window: it is hidden, raises no further events, and the program ends when no
+// window is left. The object itself lives on until its owner destroys it.
+void Unload(Form& form);
+
+template <class T> T& Form::control(std::string_view name) const
+{
+    auto* found = dynamic_cast<T*>(&single(name));
+    if (found == nullptr) {
+        misbound(name, "is not of the kind asked for");
+    }
+    return *found;
+}
+
+template <class T> ControlArray<T> Form::controlArray(std::string_view name) const
+{
+    ControlArray<T> array;
+    for (Control* element : elements(name)) {
+        auto* found = dynamic_cast<T*>(element);
+        if (found == nullptr) {
+            misbound(name, "is not of the kind asked for");
+        }
+        array.add(*found);
+    }
+    return array;
+}
+
+} // namespace runtime

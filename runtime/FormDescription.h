@@ -1,0 +1,68 @@
+#pragma once
+
+#include "runtime/ColorValue.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runtime {
+
+enum class ControlKind {
+    Frame,
+    CommandButton,
+    PictureBox,
+    HScrollBar,
+    Label,
+    TextBox,
+    OptionButton,
+    ComboBox,
+};
+
+struct FontDescription {
+    std::string name;
+    double points = 0.0;
+};
+
+// One control as stored: positions and sizes in twips, relative to its container.
+struct ControlDescription {
+    ControlKind kind = ControlKind::Label;
+    std::string name;
+    // The element's index in its control array; none for a single control.
+    std::optional<int> index = std::nullopt;
+    // The frame that holds it; empty for a control placed directly on the window.
+    std::string container = {};
+    std::string caption = {};
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int tabIndex = 0;
+    std::optional<FontDescription> font = std::nullopt;
+    bool enabled = true;
+    // Whether the control takes part in keyboard focus; only for controls that can take it.
+    bool tabStop = true;
+    // A text field that shows what the program writes and takes no typing.
+    bool locked = false;
+    // Scroll bar range, steps and position.
+    int min = 0;
+    int max = 32767;
+    int smallChange = 1;
+    int largeChange = 1;
+    int value = 0;
+    // List entries.
+    std::vector<std::string> items = {};
+    // Picture box background; none means the platform's window background.
+    std::optional<ColorValue> backColor = std::nullopt;
+};
+
+struct FormDescription {
+    std::string name;
+    std::string caption;
+    // Client area, in twips.
+    int clientWidth = 0;
+    int clientHeight = 0;
+    std::vector<ControlDescription> controls;
+};
+
+} // namespace runtime

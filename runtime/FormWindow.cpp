@@ -1,0 +1,37 @@
+#include "runtime/FormWindow.h"
+
+#include "runtime/Form.h"
+
+#include <QCloseEvent>
+
+namespace runtime {
+
+FormWindow::FormWindow(Form& form)
+    : m_form(form)
+{
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_form.resized();
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Minimising shrinks the client area to nothing and restoring gives it back: both are
+    // resizes for the window's code, though the widget keeps its size.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() != m_minimised) {
+        m_minimised = isMinimized();
+        m_form.resized();
+    }
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    m_form.closedByUser();
+}
+
+} // namespace runtime

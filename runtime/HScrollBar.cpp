@@ -1,0 +1,56 @@
+#include "runtime/HScrollBar.h"
+
+#include "runtime/RuntimeError.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace runtime {
+
+HScrollBar::HScrollBar(const Form& form, const ControlDescription& description,
+                       QWidget* parent, const Control* container)
+    : Control(form, description, new QScrollBar(Qt::Horizontal, parent), container)
+    , m_bar(static_cast<QScrollBar*>(widget()))
+{
+    m_bar->setRange(description.min, description.max);
+    m_bar->setSingleStep(description.smallChange);
+    m_bar->setPageStep(description.largeChange);
+    m_bar->setValue(description.value);
+    // The position follows the thumb only once it is let go.
+    m_bar->setTracking(false);
+    QObject::connect(m_bar, &QScrollBar::valueChanged, m_bar,
+                     [this] { raiseFromUser(changeProcedure()); });
+}
+
+std::int16_t HScrollBar::Value() const { return static_cast<std::int16_t>(m_bar->value()); }
+
+void HScrollBar::setValue(std::int16_t value)
+{
+    if (value < m_bar->minimum() || value > m_bar->maximum()) {
+        throw RuntimeError(ErrorNumber::InvalidPropertyValue);
+    }
+    if (value == m_bar->value()) {
+        return;
+    }
+    {
+        // The change below is code's own, so that its errors reach the code that set it.
+        const QSignalBlocker quiet(m_bar);
+        m_bar->setValue(value);
+    }
+    raiseFromCode(changeProcedure());
+}
+
+std::int16_t HScrollBar::Min() const { return static_cast<std::int16_t>(m_bar->minimum()); }
+std::int16_t HScrollBar::Max() const { return static_cast<std::int16_t>(m_bar->maximum()); }
+
+std::int16_t HScrollBar::SmallChange() const
+{
+    return static_cast<std::int16_t>(m_bar->singleStep());
+}
+
+std::int16_t HScrollBar::LargeChange() const
+{
+    return static_cast<std::int16_t>(m_bar->pageStep());
+}
+
+} // namespace runtime

@@ -1,0 +1,33 @@
+#include "runtime/RuntimeError.h"
+
+namespace runtime {
+
+std::string describe(ErrorNumber number)
+{
+    switch (number) {
+    case ErrorNumber::Overflow:
+        return "Overflow";
+    case ErrorNumber::TypeMismatch:
+        return "Type mismatch";
+    case ErrorNumber::ElementMissing:
+        return "Control array element doesn't exist";
+    case ErrorNumber::InvalidPropertyValue:
+        return "Invalid property value";
+    }
+    return "Application-defined error";
+}
+
+RuntimeError::RuntimeError(ErrorNumber number) : RuntimeError(number, describe(number)) {}
+
+RuntimeError::RuntimeError(ErrorNumber number, const std::string& message)
+    : std::runtime_error(message)
+    , m_number(number)
+{
+}
+
+std::string RuntimeError::report() const
+{
+    return "Run-time error '" + std::to_string(static_cast<int>(m_number)) + "':\n\n" + what();
+}
+
+} // namespace runtime

@@ -4,7 +4,7 @@
 int main(int argc, char* argv[])
 {
     return runtime::start(argc, argv,
-                          {.title = "ZORVANTI",
-                           .version = ZORVANTI_VERSION,
-                           .startupForm = [] { return std::make_unique<form::Form1>(); }});
+                          {.title = "ZORVANTI", .version = ZORVANTI_VERSION, .startupForm = [] {
+                               return std::make_unique<form::Form1>();
+                           }});
 }

@@ -66,8 +66,14 @@ void Form1::Form_Resize()
     }
 }
 
-void Form1::Com_Exit_Click() { Unload(*this); }
+void Form1::Com_Exit_Click()
+{
+    Unload(*this);
+}
 
-void Form1::Command1_Click() { m_redraw(); }
+void Form1::Command1_Click()
+{
+    m_redraw();
+}
 
 } // namespace form

@@ -28,7 +28,7 @@ public:
     runtime::Frame& Frame1;
     runtime::HScrollBar& HScroll1; // the spacing
     runtime::Label& Label1;
-    runtime::TextBox& Text1; // the spacing and its unit, as text
+    runtime::TextBox& Text1;                              // the spacing and its unit, as text
     runtime::ControlArray<runtime::OptionButton> Option1; // unit: 0 "px", 1 "mm"
     runtime::ComboBox& Combo1;                            // thickness
     runtime::Label& lblLineThickness;

@@ -29,6 +29,7 @@ runtime::ControlDescription swatch(int index, runtime::ColorValue color, int lef
 } // namespace
 
 // The window as stored: positions and sizes in twips, inside Frame1 relative to the frame.
+// clang-format off
 const runtime::FormDescription& form1Description()
 {
     static const runtime::FormDescription description{
@@ -107,5 +108,6 @@ const runtime::FormDescription& form1Description()
         }};
     return description;
 }
+// clang-format on
 
 } // namespace form

@@ -88,8 +88,9 @@ float wholeCells(float size, std::int16_t spacing)
 
 std::string gridTitle(float rows, float columns)
 {
-    return std::string(TitleIndent, ' ') + "ZORVANTI with Grid Dimensions equal to (Rows = " +
-           runtime::toText(rows) + ") (Columns = " + runtime::toText(columns) + ")";
+    return std::string(TitleIndent, ' ') +
+           "ZORVANTI with Grid Dimensions equal to (Rows = " + runtime::toText(rows) +
+           ") (Columns = " + runtime::toText(columns) + ")";
 }
 
 } // namespace grid

@@ -18,7 +18,8 @@ constexpr double LargestDeviceCoordinate = 1 << 24;
 
 int toDevice(qreal logical, qreal ratio)
 {
-    const double scaled = std::clamp(logical * ratio, -LargestDeviceCoordinate, LargestDeviceCoordinate);
+    const double scaled =
+        std::clamp(logical * ratio, -LargestDeviceCoordinate, LargestDeviceCoordinate);
     return static_cast<int>(std::lround(scaled));
 }
 
@@ -32,7 +33,10 @@ CanvasWidget::CanvasWidget(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-CanvasWidget::~CanvasWidget() { detail::cancelAtIdle(*this); }
+CanvasWidget::~CanvasWidget()
+{
+    detail::cancelAtIdle(*this);
+}
 
 QSize CanvasWidget::interiorSize() const
 {
@@ -57,7 +61,8 @@ void CanvasWidget::fitImage()
             .fill(m_background);
         if (m_keepsDrawing && !m_image.isNull() && m_imageRatio == ratio) {
             const int rows = std::min(m_image.height(), fitted.height());
-            const auto bytes = static_cast<std::size_t>(std::min(m_image.width(), fitted.width())) * 4;
+            const auto bytes =
+                static_cast<std::size_t>(std::min(m_image.width(), fitted.width())) * 4;
             for (int y = 0; y < rows; ++y) {
                 std::memcpy(fitted.scanLine(y), m_image.constScanLine(y), bytes);
             }
@@ -96,12 +101,15 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     const int x2 = toDevice(to.x(), ratio);
     const int y2 = toDevice(to.y(), ratio);
     const DevicePen devicePen{std::max(1, toDevice(pen.width, ratio)), pen.dotted, pen.pixel};
+    // A line covers the same logical pixels at every density: those from its position less
+    // half its width (the extra one of an even width before it), as many as its width.
+    const auto firstCovered = [&](qreal at) { return toDevice(at - pen.width / 2, ratio); };
     if (y1 == y2) {
-        markDirty(pixels.horizontalLine(x1, x2, y1, devicePen));
+        markDirty(pixels.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
         return;
     }
     if (x1 == x2) {
-        markDirty(pixels.verticalLine(y1, y2, x1, devicePen));
+        markDirty(pixels.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
         return;
     }
     // Slanted lines are rare; the painter lives only for this one line.
@@ -115,10 +123,12 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     painter.setPen(slanted);
     painter.drawLine(from, to);
     painter.end();
-    const QRect reach = QRectF(from, to).normalized().adjusted(-pen.width, -pen.width, pen.width, pen.width)
+    const QRect reach = QRectF(from, to)
+                            .normalized()
+                            .adjusted(-pen.width, -pen.width, pen.width, pen.width)
                             .toAlignedRect();
-    markDirty({toDevice(reach.x(), ratio), toDevice(reach.y(), ratio), toDevice(reach.width(), ratio),
-               toDevice(reach.height(), ratio)});
+    markDirty({toDevice(reach.x(), ratio), toDevice(reach.y(), ratio),
+               toDevice(reach.width(), ratio), toDevice(reach.height(), ratio)});
 }
 
 void CanvasWidget::markDirty(const PixelRect& devicePixels)
@@ -152,12 +162,12 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect exposed = event->rect();
     const QRect interior(QPoint(BorderWidth, BorderWidth), interiorSize());
-    const QColor border = hasFocus() ? palette().color(QPalette::Highlight)
-                                     : palette().color(QPalette::WindowText);
-    for (const QRect& edge : {QRect(0, 0, width(), BorderWidth),
-                              QRect(0, height() - BorderWidth, width(), BorderWidth),
-                              QRect(0, 0, BorderWidth, height()),
-                              QRect(width() - BorderWidth, 0, BorderWidth, height())}) {
+    const QColor border =
+        hasFocus() ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText);
+    for (const QRect& edge :
+         {QRect(0, 0, width(), BorderWidth), QRect(0, height() - BorderWidth, width(), BorderWidth),
+          QRect(0, 0, BorderWidth, height()),
+          QRect(width() - BorderWidth, 0, BorderWidth, height())}) {
         if (edge.intersects(exposed)) {
             painter.fillRect(edge & exposed, border);
         }

@@ -11,13 +11,24 @@ using ColorValue = std::uint32_t;
 // Components above 255 count as 255, below 0 as 0.
 constexpr ColorValue RGB(int red, int green, int blue)
 {
-    const auto component = [](int value) { return static_cast<ColorValue>(std::clamp(value, 0, 255)); };
+    const auto component = [](int value) {
+        return static_cast<ColorValue>(std::clamp(value, 0, 255));
+    };
     return component(red) | component(green) << 8 | component(blue) << 16;
 }
 
-constexpr int redOf(ColorValue color) { return static_cast<int>(color & 0xFFu); }
-constexpr int greenOf(ColorValue color) { return static_cast<int>(color >> 8 & 0xFFu); }
-constexpr int blueOf(ColorValue color) { return static_cast<int>(color >> 16 & 0xFFu); }
+constexpr int redOf(ColorValue color)
+{
+    return static_cast<int>(color & 0xFFu);
+}
+constexpr int greenOf(ColorValue color)
+{
+    return static_cast<int>(color >> 8 & 0xFFu);
+}
+constexpr int blueOf(ColorValue color)
+{
+    return static_cast<int>(color >> 16 & 0xFFu);
+}
 
 // The same colour as an opaque 0xAARRGGBB pixel, the canvas image's layout.
 constexpr std::uint32_t toPixel(ColorValue color)

@@ -20,9 +20,15 @@ ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWid
                      [this] { raiseFromUser(clickProcedure()); });
 }
 
-std::string ComboBox::Text() const { return m_list->currentText().toStdString(); }
+std::string ComboBox::Text() const
+{
+    return m_list->currentText().toStdString();
+}
 
-int ComboBox::ListCount() const { return m_list->count(); }
+int ComboBox::ListCount() const
+{
+    return m_list->count();
+}
 
 std::string ComboBox::List(int index) const
 {
@@ -32,7 +38,10 @@ std::string ComboBox::List(int index) const
     return m_list->itemText(index).toStdString();
 }
 
-int ComboBox::ListIndex() const { return m_list->currentIndex(); }
+int ComboBox::ListIndex() const
+{
+    return m_list->currentIndex();
+}
 
 void ComboBox::setListIndex(int index)
 {

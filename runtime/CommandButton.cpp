@@ -15,7 +15,10 @@ CommandButton::CommandButton(const Form& form, const ControlDescription& descrip
                      [this] { raiseFromUser(clickProcedure()); });
 }
 
-std::string CommandButton::Caption() const { return m_button->text().toStdString(); }
+std::string CommandButton::Caption() const
+{
+    return m_button->text().toStdString();
+}
 
 void CommandButton::setCaption(const std::string& caption)
 {

@@ -16,7 +16,10 @@ namespace {
 // Larger than any screen, small enough for every widget geometry.
 constexpr double LargestPixelCoordinate = 1 << 20;
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
+QString qt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 std::string label(EventKind event)
 {
@@ -70,13 +73,31 @@ float Control::fromContainerPixels(int pixels) const
     return static_cast<float>(runtime::fromPixels(pixels, containerUnit()));
 }
 
-float Control::Left() const { return fromContainerPixels(m_widget->x()); }
-float Control::Top() const { return fromContainerPixels(m_widget->y()); }
-float Control::Width() const { return fromContainerPixels(m_widget->width()); }
-float Control::Height() const { return fromContainerPixels(m_widget->height()); }
+float Control::Left() const
+{
+    return fromContainerPixels(m_widget->x());
+}
+float Control::Top() const
+{
+    return fromContainerPixels(m_widget->y());
+}
+float Control::Width() const
+{
+    return fromContainerPixels(m_widget->width());
+}
+float Control::Height() const
+{
+    return fromContainerPixels(m_widget->height());
+}
 
-void Control::setLeft(float left) { m_widget->move(toContainerPixels(left), m_widget->y()); }
-void Control::setTop(float top) { m_widget->move(m_widget->x(), toContainerPixels(top)); }
+void Control::setLeft(float left)
+{
+    m_widget->move(toContainerPixels(left), m_widget->y());
+}
+void Control::setTop(float top)
+{
+    m_widget->move(m_widget->x(), toContainerPixels(top));
+}
 
 void Control::setWidth(float width)
 {
@@ -94,12 +115,27 @@ void Control::setHeight(float height)
     m_widget->resize(m_widget->width(), toContainerPixels(height));
 }
 
-bool Control::Enabled() const { return m_widget->isEnabled(); }
-void Control::setEnabled(bool enabled) { m_widget->setEnabled(enabled); }
+bool Control::Enabled() const
+{
+    return m_widget->isEnabled();
+}
+void Control::setEnabled(bool enabled)
+{
+    m_widget->setEnabled(enabled);
+}
 
-std::string Control::ToolTipText() const { return m_widget->toolTip().toStdString(); }
-void Control::setToolTipText(const std::string& text) { m_widget->setToolTip(qt(text)); }
-void Control::setAccessibleName(const std::string& name) { m_widget->setAccessibleName(qt(name)); }
+std::string Control::ToolTipText() const
+{
+    return m_widget->toolTip().toStdString();
+}
+void Control::setToolTipText(const std::string& text)
+{
+    m_widget->setToolTip(qt(text));
+}
+void Control::setAccessibleName(const std::string& name)
+{
+    m_widget->setAccessibleName(qt(name));
+}
 
 void Control::bindOnce(EventKind event, bool alreadyBound)
 {

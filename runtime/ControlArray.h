@@ -13,11 +13,13 @@ template <class T> class ControlArray {
 public:
     T& operator[](int index) const
     {
-        const auto found = std::find_if(m_elements.begin(), m_elements.end(),
-                                        [index](const T* element) { return element->Index() == index; });
+        const auto found =
+            std::find_if(m_elements.begin(), m_elements.end(),
+                         [index](const T* element) { return element->Index() == index; });
         if (found == m_elements.end()) {
-            throw RuntimeError(ErrorNumber::ElementMissing,
-                               "Control array element '" + std::to_string(index) + "' doesn't exist");
+            throw RuntimeError(ErrorNumber::ElementMissing, "Control array element '" +
+                                                                std::to_string(index) +
+                                                                "' doesn't exist");
         }
         return **found;
     }

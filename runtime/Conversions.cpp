@@ -86,7 +86,10 @@ std::int16_t toInteger(std::string_view text)
     return static_cast<std::int16_t>(rounded);
 }
 
-std::string toText(std::int16_t value) { return std::to_string(value); }
+std::string toText(std::int16_t value)
+{
+    return std::to_string(value);
+}
 
 std::string toText(float value)
 {
@@ -94,7 +97,8 @@ std::string toText(float value)
         return "0"; // never "-0"
     }
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*G", SingleSignificantDigits, static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, "%.*G", SingleSignificantDigits,
+                  static_cast<double>(value));
     return buffer;
 }
 

@@ -74,7 +74,10 @@ void endWithUntrappedError(const RuntimeError& error)
 
 } // namespace
 
-ProcedureScope::ProcedureScope() { ++state().procedureDepth; }
+ProcedureScope::ProcedureScope()
+{
+    ++state().procedureDepth;
+}
 
 ProcedureScope::~ProcedureScope()
 {
@@ -83,7 +86,10 @@ ProcedureScope::~ProcedureScope()
     }
 }
 
-bool insideProcedure() { return state().procedureDepth > 0; }
+bool insideProcedure()
+{
+    return state().procedureDepth > 0;
+}
 
 void queueAtIdle(IdleWork& work)
 {
@@ -93,7 +99,10 @@ void queueAtIdle(IdleWork& work)
     }
 }
 
-void cancelAtIdle(IdleWork& work) { std::erase(state().idleWork, &work); }
+void cancelAtIdle(IdleWork& work)
+{
+    std::erase(state().idleWork, &work);
+}
 
 void runFromEventLoop(const Form& form, const Procedure& procedure)
 {
@@ -120,9 +129,15 @@ void runFromCode(const Form& form, const Procedure& procedure)
     procedure();
 }
 
-void registerForm(Form& form) { state().forms.push_back(&form); }
+void registerForm(Form& form)
+{
+    state().forms.push_back(&form);
+}
 
-void unregisterForm(Form& form) { std::erase(state().forms, &form); }
+void unregisterForm(Form& form)
+{
+    std::erase(state().forms, &form);
+}
 
 void formUnloaded()
 {
@@ -131,9 +146,15 @@ void formUnloaded()
     }
 }
 
-bool programEnding() { return state().ending; }
+bool programEnding()
+{
+    return state().ending;
+}
 
-int exitStatus() { return state().exitStatus; }
+int exitStatus()
+{
+    return state().exitStatus;
+}
 
 } // namespace runtime::detail
 
@@ -146,7 +167,11 @@ int DoEvents()
     if (s.eventProcessingHook && !s.insideHook) {
         struct Inside {
             bool& flag;
-            explicit Inside(bool& f) : flag(f) { flag = true; }
+            explicit Inside(bool& f)
+                : flag(f)
+            {
+                flag = true;
+            }
             ~Inside() { flag = false; }
         } inside(s.insideHook);
         // A copy, so that the hook may replace itself.

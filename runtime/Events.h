@@ -31,7 +31,8 @@ enum KeyCode : int {
 using Procedure = std::function<void()>;
 using IndexedProcedure = std::function<void(int index)>;
 using MouseProcedure = std::function<void(int button, int shift, float x, float y)>;
-using IndexedMouseProcedure = std::function<void(int index, int button, int shift, float x, float y)>;
+using IndexedMouseProcedure =
+    std::function<void(int index, int button, int shift, float x, float y)>;
 using KeyProcedure = std::function<void(int keyCode, int shift)>;
 using IndexedKeyProcedure = std::function<void(int index, int keyCode, int shift)>;
 

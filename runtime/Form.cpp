@@ -37,8 +37,9 @@ void useStoredLook()
         // Faces of the same widths where the stored ones are missing.
         QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
                                    {QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
-                                                              QStringLiteral("Liberation Sans")});
+        QFont::insertSubstitutions(
+            QStringLiteral("Tahoma"),
+            {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans")});
         QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
                                    {QStringLiteral("Liberation Sans Narrow")});
         return true;
@@ -99,7 +100,8 @@ Form::Form(const FormDescription& description)
     m_window = std::make_unique<FormWindow>(*this);
     m_window->setFont(fontOf(DefaultFont));
     m_window->setWindowTitle(QString::fromStdString(description.caption));
-    m_window->resize(twipsToPixels(description.clientWidth), twipsToPixels(description.clientHeight));
+    m_window->resize(twipsToPixels(description.clientWidth),
+                     twipsToPixels(description.clientHeight));
 
     std::map<std::string, QButtonGroup*> groups;
     std::vector<std::pair<int, QWidget*>> tabOrder;
@@ -155,7 +157,10 @@ void Form::Show()
     m_window->show();
 }
 
-std::string Form::Caption() const { return m_window->windowTitle().toStdString(); }
+std::string Form::Caption() const
+{
+    return m_window->windowTitle().toStdString();
+}
 
 void Form::setCaption(const std::string& caption)
 {
@@ -178,11 +183,15 @@ float Form::ScaleWidth() const
 
 float Form::ScaleHeight() const
 {
-    return m_window->isMinimized() ? 0.0F
-                                   : static_cast<float>(fromPixels(m_window->height(), m_scaleMode));
+    return m_window->isMinimized()
+               ? 0.0F
+               : static_cast<float>(fromPixels(m_window->height(), m_scaleMode));
 }
 
-QWidget* Form::widget() const { return m_window.get(); }
+QWidget* Form::widget() const
+{
+    return m_window.get();
+}
 
 void Form::misbound(std::string_view name, std::string_view problem) const
 {
@@ -223,8 +232,14 @@ std::vector<Control*> Form::elements(std::string_view name) const
     return found;
 }
 
-void Form::onLoad(Procedure procedure) { m_load = std::move(procedure); }
-void Form::onResize(Procedure procedure) { m_resize = std::move(procedure); }
+void Form::onLoad(Procedure procedure)
+{
+    m_load = std::move(procedure);
+}
+void Form::onResize(Procedure procedure)
+{
+    m_resize = std::move(procedure);
+}
 
 void Form::onClick(std::string_view name, Procedure procedure)
 {
@@ -234,7 +249,8 @@ void Form::onClick(std::string_view name, Procedure procedure)
 void Form::onClick(std::string_view name, IndexedProcedure procedure)
 {
     for (Control* element : elements(name)) {
-        element->bind(EventKind::Click, [procedure, index = *element->Index()] { procedure(index); });
+        element->bind(EventKind::Click,
+                      [procedure, index = *element->Index()] { procedure(index); });
     }
 }
 
@@ -246,10 +262,10 @@ void Form::onChange(std::string_view name, Procedure procedure)
 void Form::onMouseDown(std::string_view name, IndexedMouseProcedure procedure)
 {
     for (Control* element : elements(name)) {
-        element->bindMouseDown([procedure, index = *element->Index()](int button, int shift, float x,
-                                                                       float y) {
-            procedure(index, button, shift, x, y);
-        });
+        element->bindMouseDown(
+            [procedure, index = *element->Index()](int button, int shift, float x, float y) {
+                procedure(index, button, shift, x, y);
+            });
     }
 }
 
@@ -262,9 +278,15 @@ void Form::onKeyDown(std::string_view name, IndexedKeyProcedure procedure)
     }
 }
 
-void Form::resized() { detail::runFromEventLoop(*this, m_resize); }
+void Form::resized()
+{
+    detail::runFromEventLoop(*this, m_resize);
+}
 
-void Form::closedByUser() { Unload(*this); }
+void Form::closedByUser()
+{
+    Unload(*this);
+}
 
 void Unload(Form& form)
 {

@@ -12,7 +12,10 @@ Frame::Frame(const Form& form, const ControlDescription& description, QWidget* p
     m_frame->setCaption(QString::fromStdString(description.caption));
 }
 
-std::string Frame::Caption() const { return m_frame->caption().toStdString(); }
+std::string Frame::Caption() const
+{
+    return m_frame->caption().toStdString();
+}
 
 void Frame::setCaption(const std::string& caption)
 {

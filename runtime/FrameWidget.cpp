@@ -41,8 +41,8 @@ void FrameWidget::paintEvent(QPaintEvent*)
     const QRect text(CaptionIndent, 0, metrics.horizontalAdvance(m_caption) + 2 * CaptionGap,
                      metrics.height());
     painter.fillRect(text, palette().color(QPalette::Window));
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(text, Qt::AlignCenter, m_caption);
 }
 

@@ -7,8 +7,8 @@
 
 namespace runtime {
 
-HScrollBar::HScrollBar(const Form& form, const ControlDescription& description,
-                       QWidget* parent, const Control* container)
+HScrollBar::HScrollBar(const Form& form, const ControlDescription& description, QWidget* parent,
+                       const Control* container)
     : Control(form, description, new QScrollBar(Qt::Horizontal, parent), container)
     , m_bar(static_cast<QScrollBar*>(widget()))
 {
@@ -22,7 +22,10 @@ HScrollBar::HScrollBar(const Form& form, const ControlDescription& description,
                      [this] { raiseFromUser(changeProcedure()); });
 }
 
-std::int16_t HScrollBar::Value() const { return static_cast<std::int16_t>(m_bar->value()); }
+std::int16_t HScrollBar::Value() const
+{
+    return static_cast<std::int16_t>(m_bar->value());
+}
 
 void HScrollBar::setValue(std::int16_t value)
 {
@@ -40,8 +43,14 @@ void HScrollBar::setValue(std::int16_t value)
     raiseFromCode(changeProcedure());
 }
 
-std::int16_t HScrollBar::Min() const { return static_cast<std::int16_t>(m_bar->minimum()); }
-std::int16_t HScrollBar::Max() const { return static_cast<std::int16_t>(m_bar->maximum()); }
+std::int16_t HScrollBar::Min() const
+{
+    return static_cast<std::int16_t>(m_bar->minimum());
+}
+std::int16_t HScrollBar::Max() const
+{
+    return static_cast<std::int16_t>(m_bar->maximum());
+}
 
 std::int16_t HScrollBar::SmallChange() const
 {

@@ -14,7 +14,13 @@ Label::Label(const Form& form, const ControlDescription& description, QWidget* p
     m_label->setTextFormat(Qt::PlainText);
 }
 
-std::string Label::Caption() const { return m_label->text().toStdString(); }
-void Label::setCaption(const std::string& caption) { m_label->setText(QString::fromStdString(caption)); }
+std::string Label::Caption() const
+{
+    return m_label->text().toStdString();
+}
+void Label::setCaption(const std::string& caption)
+{
+    m_label->setText(QString::fromStdString(caption));
+}
 
 } // namespace runtime

@@ -6,8 +6,8 @@
 
 namespace runtime {
 
-OptionButton::OptionButton(const Form& form, const ControlDescription& description,
-                           QWidget* parent, const Control* container, QButtonGroup* group)
+OptionButton::OptionButton(const Form& form, const ControlDescription& description, QWidget* parent,
+                           const Control* container, QButtonGroup* group)
     : Control(form, description, new QRadioButton(parent), container)
     , m_button(static_cast<QRadioButton*>(widget()))
     , m_group(group)
@@ -22,9 +22,15 @@ OptionButton::OptionButton(const Form& form, const ControlDescription& descripti
     });
 }
 
-std::string OptionButton::Caption() const { return m_button->text().toStdString(); }
+std::string OptionButton::Caption() const
+{
+    return m_button->text().toStdString();
+}
 
-bool OptionButton::Value() const { return m_button->isChecked(); }
+bool OptionButton::Value() const
+{
+    return m_button->isChecked();
+}
 
 void OptionButton::setValue(bool chosen)
 {

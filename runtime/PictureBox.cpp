@@ -132,7 +132,10 @@ void PictureBox::setDrawStyle(PenStyle style)
     m_drawStyle = style;
 }
 
-ColorValue PictureBox::BackColor() const { return fromPixel(m_canvas->background()); }
+ColorValue PictureBox::BackColor() const
+{
+    return fromPixel(m_canvas->background());
+}
 
 void PictureBox::setBackColor(ColorValue color)
 {
@@ -140,10 +143,19 @@ void PictureBox::setBackColor(ColorValue color)
     m_canvas->clear();
 }
 
-bool PictureBox::AutoRedraw() const { return m_canvas->keepsDrawing(); }
-void PictureBox::setAutoRedraw(bool keep) { m_canvas->setKeepsDrawing(keep); }
+bool PictureBox::AutoRedraw() const
+{
+    return m_canvas->keepsDrawing();
+}
+void PictureBox::setAutoRedraw(bool keep)
+{
+    m_canvas->setKeepsDrawing(keep);
+}
 
-void PictureBox::Cls() { m_canvas->clear(); }
+void PictureBox::Cls()
+{
+    m_canvas->clear();
+}
 
 void PictureBox::Line(float x1, float y1, float x2, float y2, ColorValue color)
 {

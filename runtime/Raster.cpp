@@ -31,7 +31,10 @@ int floorDiv(int value, int divisor)
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-bool isDot(int position, int penWidth) { return floorDiv(position, penWidth) % 2 == 0; }
+bool isDot(int position, int penWidth)
+{
+    return floorDiv(position, penWidth) % 2 == 0;
+}
 
 } // namespace
 
@@ -55,7 +58,10 @@ PixelRect Raster::clipped(PixelRect rect) const
     return {left, top, right - left, bottom - top};
 }
 
-void Raster::fill(std::uint32_t pixel) { fill({0, 0, m_width, m_height}, pixel); }
+void Raster::fill(std::uint32_t pixel)
+{
+    fill({0, 0, m_width, m_height}, pixel);
+}
 
 void Raster::fill(const PixelRect& rect, std::uint32_t pixel)
 {
@@ -70,12 +76,12 @@ void Raster::fill(const PixelRect& rect, std::uint32_t pixel)
     }
 }
 
-PixelRect Raster::horizontalLine(int from, int to, int at, const DevicePen& pen)
+PixelRect Raster::horizontalLine(int from, int to, int top, const DevicePen& pen)
 {
     if (from > to) {
         std::swap(from, to);
     }
-    const PixelRect area = clipped({from, firstCovered(at, pen.width), to - from, pen.width});
+    const PixelRect area = clipped({from, top, to - from, pen.width});
     if (area.isEmpty()) {
         return {};
     }
@@ -95,12 +101,12 @@ PixelRect Raster::horizontalLine(int from, int to, int at, const DevicePen& pen)
     return area;
 }
 
-PixelRect Raster::verticalLine(int from, int to, int at, const DevicePen& pen)
+PixelRect Raster::verticalLine(int from, int to, int left, const DevicePen& pen)
 {
     if (from > to) {
         std::swap(from, to);
     }
-    const PixelRect area = clipped({firstCovered(at, pen.width), from, pen.width, to - from});
+    const PixelRect area = clipped({left, from, pen.width, to - from});
     if (area.isEmpty()) {
         return {};
     }

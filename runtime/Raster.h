@@ -35,11 +35,10 @@ public:
     void fill(std::uint32_t pixel);
     void fill(const PixelRect& rect, std::uint32_t pixel);
 
-    // A line along a row (or a column) at device position `at`, covering [from, to) along it,
-    // in either order. Its width is centred on `at`, the extra pixel of an even width above (or
-    // left of) it. Returns the pixels it touched, clipped to the image.
-    PixelRect horizontalLine(int from, int to, int at, const DevicePen& pen);
-    PixelRect verticalLine(int from, int to, int at, const DevicePen& pen);
+    // A line along rows [top, top + pen width), covering [from, to) along them, in either
+    // order; or along columns from `left`. Returns the pixels it touched, clipped to the image.
+    PixelRect horizontalLine(int from, int to, int top, const DevicePen& pen);
+    PixelRect verticalLine(int from, int to, int left, const DevicePen& pen);
 
 private:
     std::uint32_t* row(int y) const { return m_pixels + y * m_pixelsPerRow; }
@@ -50,8 +49,5 @@ private:
     int m_height = 0;
     std::ptrdiff_t m_pixelsPerRow = 0;
 };
-
-// The rows (or columns) a line of `width` at position `at` covers, before clipping.
-constexpr int firstCovered(int at, int width) { return at - width / 2; }
 
 } // namespace runtime

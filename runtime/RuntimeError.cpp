@@ -17,7 +17,10 @@ std::string describe(ErrorNumber number)
     return "Application-defined error";
 }
 
-RuntimeError::RuntimeError(ErrorNumber number) : RuntimeError(number, describe(number)) {}
+RuntimeError::RuntimeError(ErrorNumber number)
+    : RuntimeError(number, describe(number))
+{
+}
 
 RuntimeError::RuntimeError(ErrorNumber number, const std::string& message)
     : std::runtime_error(message)

@@ -14,7 +14,10 @@ TextBox::TextBox(const Form& form, const ControlDescription& description, QWidge
     m_edit->setCursorPosition(0);
 }
 
-std::string TextBox::Text() const { return m_edit->text().toStdString(); }
+std::string TextBox::Text() const
+{
+    return m_edit->text().toStdString();
+}
 void TextBox::setText(const std::string& text)
 {
     m_edit->setText(QString::fromStdString(text));

@@ -29,8 +29,14 @@ constexpr double pixelsPerUnit(ScaleUnit unit)
     return 1.0;
 }
 
-constexpr double toPixels(double value, ScaleUnit unit) { return value * pixelsPerUnit(unit); }
-constexpr double fromPixels(double pixels, ScaleUnit unit) { return pixels / pixelsPerUnit(unit); }
+constexpr double toPixels(double value, ScaleUnit unit)
+{
+    return value * pixelsPerUnit(unit);
+}
+constexpr double fromPixels(double pixels, ScaleUnit unit)
+{
+    return pixels / pixelsPerUnit(unit);
+}
 
 // Stored positions and sizes to whole logical pixels, to the nearest.
 constexpr int twipsToPixels(int twips)

@@ -1,0 +1,94 @@
+#pragma once
+
+// Helpers shared by the widget tests: reading the canvas image, waiting for a window.
+
+#include "runtime/CanvasWidget.h"
+#include "runtime/ColorValue.h"
+#include "runtime/PictureBox.h"
+
+#include <QImage>
+#include <QSet>
+#include <QString>
+
+#include <cmath>
+
+namespace testing {
+
+inline const QImage& imageOf(const runtime::PictureBox& box)
+{
+    return static_cast<const runtime::CanvasWidget*>(box.widget())->image();
+}
+
+inline qreal ratioOf(const runtime::PictureBox& box)
+{
+    return imageOf(box).devicePixelRatio();
+}
+
+// The colour of one device pixel of the canvas image.
+inline runtime::ColorValue pixelAt(const QImage& image, int x, int y)
+{
+    return runtime::fromPixel(image.pixel(x, y));
+}
+
+// The device rows (or columns) a line at logical position `at` of logical `width` covers: the
+// logical pixels from `at` less half the width, as many as the width.
+inline QSet<int> coveredBy(double at, int width, qreal ratio)
+{
+    const int first = static_cast<int>(std::lround((at - width / 2) * ratio));
+    const int deviceWidth = std::max(1, static_cast<int>(std::lround(width * ratio)));
+    QSet<int> covered;
+    for (int i = first; i < first + deviceWidth; ++i) {
+        covered.insert(i);
+    }
+    return covered;
+}
+
+// Rows of the image whose every pixel has `color`.
+inline QSet<int> rowsOfColor(const QImage& image, runtime::ColorValue color)
+{
+    QSet<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        bool all = true;
+        for (int x = 0; x < image.width() && all; ++x) {
+            all = pixelAt(image, x, y) == color;
+        }
+        if (all) {
+            rows.insert(y);
+        }
+    }
+    return rows;
+}
+
+inline QSet<int> columnsOfColor(const QImage& image, runtime::ColorValue color)
+{
+    QSet<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        bool all = true;
+        for (int y = 0; y < image.height() && all; ++y) {
+            all = pixelAt(image, x, y) == color;
+        }
+        if (all) {
+            columns.insert(x);
+        }
+    }
+    return columns;
+}
+
+// The set of colours in the image, as text for readable failures.
+inline QString colorsIn(const QImage& image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            seen.insert(image.pixel(x, y));
+        }
+    }
+    QStringList names;
+    for (QRgb rgb : seen) {
+        names << QString::number(rgb & 0xFFFFFFu, 16);
+    }
+    names.sort();
+    return names.join(' ');
+}
+
+} // namespace testing

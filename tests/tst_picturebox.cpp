@@ -1,0 +1,321 @@
+// The canvas: its interior and units, its pen, its persistent image in device pixels, and when
+// it reaches the screen. Run at scale factors 1, 1.5 and 2.
+
+#include "TestSupport.h"
+#include "runtime/Dispatch.h"
+#include "runtime/EventLoop.h"
+#include "runtime/Form.h"
+#include "runtime/PictureBox.h"
+#include "runtime/RuntimeError.h"
+
+#include <QTest>
+#include <QWidget>
+
+using namespace runtime;
+using testing::coveredBy;
+using testing::imageOf;
+using testing::pixelAt;
+
+namespace {
+
+constexpr ColorValue Paper = RGB(255, 255, 255);
+constexpr ColorValue Ink = RGB(0, 0, 128);
+constexpr int Twips = TwipsPerPixel;
+
+const FormDescription& canvasWindow()
+{
+    static const FormDescription description{.name = "CanvasWindow",
+                                             .caption = "Canvas",
+                                             .clientWidth = 200 * Twips,
+                                             .clientHeight = 150 * Twips,
+                                             .controls = {{.kind = ControlKind::PictureBox,
+                                                           .name = "Canvas",
+                                                           .left = 10 * Twips,
+                                                           .top = 10 * Twips,
+                                                           .width = 102 * Twips,
+                                                           .height = 82 * Twips,
+                                                           .tabStop = false,
+                                                           .backColor = Paper}}};
+    return description;
+}
+
+class CanvasWindow final : public Form {
+public:
+    CanvasWindow()
+        : Form(canvasWindow())
+        , Canvas(control<PictureBox>("Canvas"))
+    {
+        setScaleMode(ScaleUnit::Pixels);
+    }
+    PictureBox& Canvas;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+bool onlyInkAndPaper(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const ColorValue color = pixelAt(image, x, y);
+            if (color != Ink && color != Paper) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestPictureBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void interiorExcludesTheBorder_data();
+    void interiorExcludesTheBorder();
+    void interiorInMillimetres();
+    void invalidValuesRaise_data();
+    void invalidValuesRaise();
+    void imageIsKeptInDevicePixels();
+    void backColorClears();
+    void lineCoverage_data();
+    void lineCoverage();
+    void lineInMillimetres();
+    void slantedLinesAreCrisp();
+    void autoRedrawDecidesWhatAResizeKeeps_data();
+    void autoRedrawDecidesWhatAResizeKeeps();
+    void screenIsUpdatedOnceWhenTheProcedureEnds();
+};
+
+void TestPictureBox::interiorExcludesTheBorder_data()
+{
+    QTest::addColumn<int>("outerWidth");
+    QTest::addColumn<int>("outerHeight");
+    QTest::addColumn<float>("scaleWidth");
+    QTest::addColumn<float>("scaleHeight");
+
+    QTest::newRow("as stored") << 102 << 82 << 100.0F << 80.0F;
+    QTest::newRow("no larger than its border") << 2 << 2 << 0.0F << 0.0F;
+    QTest::newRow("narrower than its border") << 1 << 5 << 0.0F << 3.0F;
+    QTest::newRow("nothing at all") << 0 << 0 << 0.0F << 0.0F;
+    QTest::newRow("one pixel inside") << 3 << 3 << 1.0F << 1.0F;
+}
+
+void TestPictureBox::interiorExcludesTheBorder()
+{
+    QFETCH(int, outerWidth);
+    QFETCH(int, outerHeight);
+    QFETCH(float, scaleWidth);
+    QFETCH(float, scaleHeight);
+
+    CanvasWindow window;
+    window.Canvas.setWidth(static_cast<float>(outerWidth));
+    window.Canvas.setHeight(static_cast<float>(outerHeight));
+    QCOMPARE(window.Canvas.ScaleWidth(), scaleWidth);
+    QCOMPARE(window.Canvas.ScaleHeight(), scaleHeight);
+    // Drawing on a canvas without an interior is harmless.
+    window.Canvas.Cls();
+    window.Canvas.Line(0, 0, 50, 0, Ink);
+}
+
+void TestPictureBox::interiorInMillimetres()
+{
+    CanvasWindow window;
+    window.Canvas.setScaleMode(ScaleUnit::Millimetres);
+    QCOMPARE(window.Canvas.ScaleWidth(), 100.0F * 25.4F / 96.0F);
+    QCOMPARE(window.Canvas.ScaleHeight(), static_cast<float>(80 * 25.4 / 96));
+    QCOMPARE(window.Canvas.Width(), 102.0F); // in the window's unit, still pixels
+}
+
+void TestPictureBox::invalidValuesRaise_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("negative width") << 0;
+    QTest::newRow("negative height") << 1;
+    QTest::newRow("pen width 0") << 2;
+    QTest::newRow("pen width below 0") << 3;
+}
+
+void TestPictureBox::invalidValuesRaise()
+{
+    QFETCH(int, which);
+    CanvasWindow window;
+    PictureBox& canvas = window.Canvas;
+    try {
+        switch (which) {
+        case 0:
+            canvas.setWidth(-1.0F);
+            break;
+        case 1:
+            canvas.setHeight(-0.5F);
+            break;
+        case 2:
+            canvas.setDrawWidth(0);
+            break;
+        case 3:
+            canvas.setDrawWidth(-3);
+            break;
+        }
+        QFAIL("no error raised");
+    } catch (const RuntimeError& error) {
+        QCOMPARE(error.number(), ErrorNumber::InvalidPropertyValue);
+    }
+    // What was refused left everything as it was.
+    QCOMPARE(canvas.Width(), 102.0F);
+    QCOMPARE(canvas.Height(), 82.0F);
+    QCOMPARE(canvas.DrawWidth(), 1);
+}
+
+void TestPictureBox::imageIsKeptInDevicePixels()
+{
+    CanvasWindow window;
+    window.Show();
+    window.Canvas.Cls();
+    const qreal ratio = window.Canvas.widget()->devicePixelRatioF();
+    const QImage& image = imageOf(window.Canvas);
+    QCOMPARE(image.devicePixelRatio(), ratio);
+    QCOMPARE(image.width(), static_cast<int>(std::ceil(100 * ratio)));
+    QCOMPARE(image.height(), static_cast<int>(std::ceil(80 * ratio)));
+}
+
+void TestPictureBox::backColorClears()
+{
+    CanvasWindow window;
+    window.Canvas.Line(0, 10, 100, 10, Ink);
+    window.Canvas.setBackColor(RGB(255, 128, 0));
+    QCOMPARE(window.Canvas.BackColor(), RGB(255, 128, 0));
+    QCOMPARE(testing::colorsIn(imageOf(window.Canvas)), QStringLiteral("ff8000"));
+}
+
+void TestPictureBox::lineCoverage_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("at");
+
+    for (int width : {1, 2, 3, 7}) {
+        QTest::addRow("horizontal, width %d", width) << true << width << 20;
+        QTest::addRow("vertical, width %d", width) << false << width << 33;
+    }
+    QTest::newRow("horizontal along the top edge") << true << 5 << 0;
+    QTest::newRow("vertical along the left edge") << false << 7 << 0;
+}
+
+void TestPictureBox::lineCoverage()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(int, penWidth);
+    QFETCH(int, at);
+
+    CanvasWindow window;
+    window.Show();
+    PictureBox& canvas = window.Canvas;
+    canvas.setDrawWidth(penWidth);
+    if (horizontal) {
+        canvas.Line(0, at, canvas.ScaleWidth(), at, Ink);
+    } else {
+        canvas.Line(at, 0, at, canvas.ScaleHeight(), Ink);
+    }
+    const QImage& image = imageOf(canvas);
+    QSet<int> expected = coveredBy(at, penWidth, image.devicePixelRatio());
+    const int extent = horizontal ? image.height() : image.width();
+    expected.removeIf([extent](int i) { return i < 0 || i >= extent; });
+    const QSet<int> inked =
+        horizontal ? testing::rowsOfColor(image, Ink) : testing::columnsOfColor(image, Ink);
+    QCOMPARE(inked, expected);
+    // Sharp: nothing is blended, every pixel is the ink or the paper.
+    QVERIFY(onlyInkAndPaper(image));
+}
+
+void TestPictureBox::lineInMillimetres()
+{
+    CanvasWindow window;
+    window.Show();
+    PictureBox& canvas = window.Canvas;
+    canvas.setScaleMode(ScaleUnit::Millimetres);
+    canvas.Line(0, 20, canvas.ScaleWidth(), 20, Ink);
+    const QImage& image = imageOf(canvas);
+    QCOMPARE(testing::rowsOfColor(image, Ink),
+             coveredBy(20 * 96 / 25.4, 1, image.devicePixelRatio()));
+}
+
+void TestPictureBox::slantedLinesAreCrisp()
+{
+    CanvasWindow window;
+    window.Show();
+    window.Canvas.setDrawWidth(2);
+    window.Canvas.Line(0, 0, 80, 60, Ink);
+    const QImage& image = imageOf(window.Canvas);
+    const qreal ratio = image.devicePixelRatio();
+    QCOMPARE(pixelAt(image, int(40 * ratio), int(30 * ratio)), Ink);
+    QCOMPARE(pixelAt(image, int(40 * ratio), int(5 * ratio)), Paper);
+    QVERIFY(onlyInkAndPaper(image));
+}
+
+void TestPictureBox::autoRedrawDecidesWhatAResizeKeeps_data()
+{
+    QTest::addColumn<bool>("autoRedraw");
+    QTest::newRow("kept with AutoRedraw") << true;
+    QTest::newRow("wiped without AutoRedraw") << false;
+}
+
+void TestPictureBox::autoRedrawDecidesWhatAResizeKeeps()
+{
+    QFETCH(bool, autoRedraw);
+    CanvasWindow window;
+    window.Show();
+    PictureBox& canvas = window.Canvas;
+    canvas.setAutoRedraw(autoRedraw);
+    canvas.Line(0, 10, canvas.ScaleWidth(), 10, Ink);
+    canvas.setWidth(150);
+    const QImage& image = imageOf(canvas);
+    const qreal ratio = image.devicePixelRatio();
+    QCOMPARE(pixelAt(image, int(5 * ratio), int(10 * ratio)), autoRedraw ? Ink : Paper);
+    // What the resize added is background.
+    QCOMPARE(pixelAt(image, int(140 * ratio), int(10 * ratio)), Paper);
+}
+
+void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
+{
+    CanvasWindow window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    QWidget* widget = window.Canvas.widget();
+    PaintCounter paints(widget);
+    {
+        detail::ProcedureScope procedure;
+        window.Canvas.Cls();
+        for (int y = 0; y < 80; y += 2) {
+            window.Canvas.Line(0, y, 100, y, Ink);
+            DoEvents();
+        }
+        QCOMPARE(paints.count, 0);
+    }
+    QTRY_COMPARE(paints.count, 1);
+    // The screen shows what the image holds, pixel for pixel where device pixels line up
+    // with logical ones.
+    const QImage& image = imageOf(window.Canvas);
+    if (image.devicePixelRatio() != std::floor(image.devicePixelRatio())) {
+        return;
+    }
+    const QImage shown = widget->grab().toImage();
+    const int border = qRound(image.devicePixelRatio());
+    QCOMPARE(shown.copy(border, border, image.width(), image.height())
+                 .convertToFormat(QImage::Format_RGB32),
+             image.copy().convertToFormat(QImage::Format_RGB32));
+}
+
+QTEST_MAIN(TestPictureBox)
+#include "tst_picturebox.moc"

@@ -39,6 +39,16 @@ Form1::Form1()
     onResize([this] { Form_Resize(); });
     onClick("Com_Exit", [this] { Com_Exit_Click(); });
     onClick("Command1", [this] { Command1_Click(); });
+    onClick("Combo1", [this] { Combo1_Click(); });
+    onChange("Combo1", [this] { Combo1_Change(); });
+    onClick("Option1", [this](int index) { Option1_Click(index); });
+    onClick("Option2", [this](int index) { Option2_Click(index); });
+    onChange("HScroll1", [this] { HScroll1_Change(); });
+    onMouseDown("Pic", [this](int index, int button, int shift, float x, float y) {
+        Pic_MouseDown(index, button, shift, x, y);
+    });
+    onKeyDown("Pic",
+              [this](int index, int keyCode, int shift) { Pic_KeyDown(index, keyCode, shift); });
 }
 
 void Form1::Form_Load()

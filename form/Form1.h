@@ -39,6 +39,9 @@ public:
     // The colour of the grid lines: the window's only state of its own.
     runtime::ColorValue LineColor = 0;
 
+    // How many redraws have run to their end, for tests and the benchmark.
+    int redrawsFinished() const { return m_redraw.finished(); }
+
 private:
     // Lifecycle.
     void Form_Load();
@@ -46,6 +49,17 @@ private:
     void Com_Exit_Click();
     // The redraw; Command1 itself is never pressed.
     void Command1_Click();
+
+    // Setting reactions.
+    void Combo1_Click();
+    void Combo1_Change();
+    void Option1_Click(int Index);
+    void Option2_Click(int Index);
+    void HScroll1_Change();
+
+    // Palette.
+    void Pic_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Pic_KeyDown(int Index, int KeyCode, int Shift);
 
     grid::GridRedraw m_redraw;
 };

@@ -12,7 +12,8 @@ const FontDescription Tahoma9{"Tahoma", 9.0};
 const FontDescription ArialNarrow8{"Arial Narrow", 8.25};
 
 // One swatch of the palette: a flat picture box of its colour.
-runtime::ControlDescription swatch(int index, runtime::ColorValue color, int left, int top)
+runtime::ControlDescription swatch(int index, runtime::ColorValue color, const std::string& name,
+                                   int left, int top)
 {
     return {.kind = ControlKind::PictureBox,
             .name = "Pic",
@@ -23,7 +24,9 @@ runtime::ControlDescription swatch(int index, runtime::ColorValue color, int lef
             .width = 255,
             .height = 255,
             .tabIndex = 21 - index,
-            .backColor = color};
+            .backColor = color,
+            .toolTip = name + ": click for the background, right-click for the lines",
+            .accessibleName = name};
 }
 
 } // namespace
@@ -47,11 +50,12 @@ const runtime::FormDescription& form1Description()
             // The canvas has nothing to do with the keyboard.
             {.kind = ControlKind::PictureBox, .name = "Picture1",
              .left = 1800, .top = 120, .width = 12135, .height = 8895, .tabIndex = 0,
-             .tabStop = false},
+             .tabStop = false, .accessibleName = "Grid"},
 
             {.kind = ControlKind::HScrollBar, .name = "HScroll1", .container = "Frame1",
              .left = 120, .top = 240, .width = 1455, .height = 135, .tabIndex = 3,
-             .min = 1, .max = 160, .smallChange = 1, .largeChange = 10, .value = 20},
+             .min = 1, .max = 160, .smallChange = 1, .largeChange = 10, .value = 20,
+             .accessibleName = "Grid spacing"},
             {.kind = ControlKind::Label, .name = "Label1", .container = "Frame1",
              .caption = "Grid Size",
              .left = 120, .top = 480, .width = 735, .height = 255, .tabIndex = 23,
@@ -59,52 +63,55 @@ const runtime::FormDescription& form1Description()
             {.kind = ControlKind::TextBox, .name = "Text1", .container = "Frame1",
              .caption = "20",
              .left = 960, .top = 480, .width = 615, .height = 285, .tabIndex = 22,
-             .locked = true},
+             .locked = true, .accessibleName = "Grid spacing and unit"},
             {.kind = ControlKind::OptionButton, .name = "Option1", .index = 0,
              .container = "Frame1", .caption = "px",
-             .left = 120, .top = 720, .width = 615, .height = 255, .tabIndex = 25, .value = 1},
+             .left = 120, .top = 720, .width = 615, .height = 255, .tabIndex = 25, .value = 1,
+             .accessibleName = "Spacing in pixels"},
             {.kind = ControlKind::OptionButton, .name = "Option1", .index = 1,
              .container = "Frame1", .caption = "mm",
-             .left = 840, .top = 720, .width = 615, .height = 255, .tabIndex = 26},
+             .left = 840, .top = 720, .width = 615, .height = 255, .tabIndex = 26,
+             .accessibleName = "Spacing in millimetres"},
             {.kind = ControlKind::ComboBox, .name = "Combo1", .container = "Frame1",
              .left = 120, .top = 1080, .width = 735, .height = 315, .tabIndex = 29,
-             .items = {"1", "2", "3", "4", "5", "6", "7"}},
+             .items = {"1", "2", "3", "4", "5", "6", "7"}, .accessibleName = "Line thickness"},
             {.kind = ControlKind::Label, .name = "lblLineThickness", .container = "Frame1",
              .caption = "Thickness",
              .left = 840, .top = 1080, .width = 735, .height = 255, .tabIndex = 30,
              .font = ArialNarrow8},
 
             // The palette: two interleaved rows, then one running 12 to 17.
-            swatch(1, RGB(255, 255, 255), 120, 1440),
-            swatch(2, RGB(224, 224, 224), 360, 1440),
-            swatch(4, RGB(192, 192, 192), 600, 1440),
-            swatch(6, RGB(255, 255, 192), 840, 1440),
-            swatch(8, RGB(192, 255, 192), 1080, 1440),
-            swatch(10, RGB(0, 255, 0), 1320, 1440),
-            swatch(0, RGB(192, 192, 255), 120, 1680),
-            swatch(3, RGB(128, 128, 255), 360, 1680),
-            swatch(5, RGB(0, 0, 255), 600, 1680),
-            swatch(7, RGB(255, 128, 0), 840, 1680),
-            swatch(9, RGB(192, 0, 192), 1080, 1680),
-            swatch(11, RGB(0, 128, 0), 1320, 1680),
-            swatch(12, RGB(0, 0, 0), 120, 1920),
-            swatch(13, RGB(0, 0, 128), 360, 1920),
-            swatch(14, RGB(64, 64, 64), 600, 1920),
-            swatch(15, RGB(64, 0, 64), 840, 1920),
-            swatch(16, RGB(64, 0, 0), 1080, 1920),
-            swatch(17, RGB(128, 0, 0), 1320, 1920),
+            swatch(1, RGB(255, 255, 255), "White", 120, 1440),
+            swatch(2, RGB(224, 224, 224), "Light grey", 360, 1440),
+            swatch(4, RGB(192, 192, 192), "Grey", 600, 1440),
+            swatch(6, RGB(255, 255, 192), "Pale yellow", 840, 1440),
+            swatch(8, RGB(192, 255, 192), "Pale green", 1080, 1440),
+            swatch(10, RGB(0, 255, 0), "Green", 1320, 1440),
+            swatch(0, RGB(192, 192, 255), "Lavender", 120, 1680),
+            swatch(3, RGB(128, 128, 255), "Light blue", 360, 1680),
+            swatch(5, RGB(0, 0, 255), "Blue", 600, 1680),
+            swatch(7, RGB(255, 128, 0), "Orange", 840, 1680),
+            swatch(9, RGB(192, 0, 192), "Purple", 1080, 1680),
+            swatch(11, RGB(0, 128, 0), "Dark green", 1320, 1680),
+            swatch(12, RGB(0, 0, 0), "Black", 120, 1920),
+            swatch(13, RGB(0, 0, 128), "Navy", 360, 1920),
+            swatch(14, RGB(64, 64, 64), "Dark grey", 600, 1920),
+            swatch(15, RGB(64, 0, 64), "Dark purple", 840, 1920),
+            swatch(16, RGB(64, 0, 0), "Dark red", 1080, 1920),
+            swatch(17, RGB(128, 0, 0), "Maroon", 1320, 1920),
 
             {.kind = ControlKind::OptionButton, .name = "Option2", .index = 1,
              .container = "Frame1", .caption = "Dashed",
              .left = 120, .top = 2280, .width = 855, .height = 255, .tabIndex = 28,
-             .font = ArialNarrow8},
+             .font = ArialNarrow8, .accessibleName = "Dotted lines"},
             {.kind = ControlKind::OptionButton, .name = "Option2", .index = 0,
              .container = "Frame1", .caption = "Solid",
              .left = 120, .top = 2520, .width = 615, .height = 255, .tabIndex = 27,
-             .font = ArialNarrow8, .value = 1},
+             .font = ArialNarrow8, .value = 1, .accessibleName = "Solid lines"},
             {.kind = ControlKind::CommandButton, .name = "Com_Exit", .container = "Frame1",
              .caption = "E&xit",
-             .left = 120, .top = 2880, .width = 1455, .height = 255, .tabIndex = 24},
+             .left = 120, .top = 2880, .width = 1455, .height = 255, .tabIndex = 24,
+             .accessibleName = "Exit"},
         }};
     return description;
 }

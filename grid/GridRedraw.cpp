@@ -76,6 +76,7 @@ GridRedraw::Outcome GridRedraw::drawOnce()
     const float rows = wholeCells(canvas.ScaleHeight(), rowSpacing);
     const float columns = wholeCells(canvas.ScaleWidth(), columnSpacing);
     m_settings.showTitle(gridTitle(rows, columns));
+    ++m_finished;
     return Outcome::Finished;
 }
 

@@ -33,8 +33,8 @@ public:
 
     void operator()();
 
-    // For tests: whether a redraw is under way.
-    bool running() const { return m_running; }
+    // How many redraws have run to their end, each with its title.
+    int finished() const { return m_finished; }
 
 private:
     enum class Outcome { Finished, StartOver, WindowClosed };
@@ -44,6 +44,7 @@ private:
     GridSettings m_settings;
     bool m_running = false;
     bool m_startOver = false;
+    int m_finished = 0;
 };
 
 // The title for a grid of `rows` × `columns` whole cells.

@@ -100,10 +100,12 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     const int y1 = toDevice(from.y(), ratio);
     const int x2 = toDevice(to.x(), ratio);
     const int y2 = toDevice(to.y(), ratio);
-    const DevicePen devicePen{std::max(1, toDevice(pen.width, ratio)), pen.dotted, pen.pixel};
     // A line covers the same logical pixels at every density: those from its position less
-    // half its width (the extra one of an even width before it), as many as its width.
+    // half its width (the extra one of an even width before it), as many as its width. Dots
+    // are placed the same way, one of them on the origin.
     const auto firstCovered = [&](qreal at) { return toDevice(at - pen.width / 2, ratio); };
+    const DevicePen devicePen{std::max(1, toDevice(pen.width, ratio)), pen.dotted, pen.pixel,
+                              firstCovered(0)};
     if (y1 == y2) {
         markDirty(pixels.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
         return;

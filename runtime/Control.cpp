@@ -50,6 +50,10 @@ Control::Control(const Form& form, const ControlDescription& description, QWidge
     m_widget->setGeometry(twipsToPixels(description.left), twipsToPixels(description.top),
                           twipsToPixels(description.width), twipsToPixels(description.height));
     m_widget->setEnabled(description.enabled);
+    m_widget->setToolTip(qt(description.toolTip));
+    if (!description.accessibleName.empty()) {
+        m_widget->setAccessibleName(qt(description.accessibleName));
+    }
 }
 
 Control::~Control() = default;

@@ -54,6 +54,10 @@ struct ControlDescription {
     std::vector<std::string> items = {};
     // Picture box background; none means the platform's window background.
     std::optional<ColorValue> backColor = std::nullopt;
+    // Shown when the pointer rests on the control.
+    std::string toolTip = {};
+    // What assistive technology announces; a control with a caption is announced by it.
+    std::string accessibleName = {};
 };
 
 struct FormDescription {

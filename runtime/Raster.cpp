@@ -31,9 +31,9 @@ int floorDiv(int value, int divisor)
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-bool isDot(int position, int penWidth)
+bool isDot(int position, const DevicePen& pen)
 {
-    return floorDiv(position, penWidth) % 2 == 0;
+    return floorDiv(position - pen.dotPhase, pen.width) % 2 == 0;
 }
 
 } // namespace
@@ -93,7 +93,7 @@ PixelRect Raster::horizontalLine(int from, int to, int top, const DevicePen& pen
     for (int y = area.y; y < area.y + area.height; ++y) {
         std::uint32_t* pixels = row(y);
         for (int x = area.x; x < area.x + area.width; ++x) {
-            if (isDot(x, pen.width)) {
+            if (isDot(x, pen)) {
                 pixels[x] = pen.pixel;
             }
         }
@@ -111,7 +111,7 @@ PixelRect Raster::verticalLine(int from, int to, int left, const DevicePen& pen)
         return {};
     }
     for (int y = area.y; y < area.y + area.height; ++y) {
-        if (pen.dotted && !isDot(y, pen.width)) {
+        if (pen.dotted && !isDot(y, pen)) {
             continue;
         }
         std::uint32_t* pixels = row(y) + area.x;

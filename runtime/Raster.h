@@ -16,11 +16,13 @@ struct PixelRect {
 };
 
 // A pen in device pixels. A dotted pen lays squares as wide as the pen with gaps of the same
-// size, counted from the image's origin so that the dots of parallel lines line up.
+// size, counted from a fixed place of the image rather than from each line's start, so that
+// the dots of parallel lines line up: one dot starts at `dotPhase`.
 struct DevicePen {
     int width = 1;
     bool dotted = false;
     std::uint32_t pixel = 0xFF000000u;
+    int dotPhase = 0;
 };
 
 // Pixels of a 32-bit image, written directly: lines that are horizontal or vertical are spans,

@@ -65,11 +65,12 @@ void TestRaster::lines_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("penWidth");
     QTest::addColumn<bool>("dotted");
+    QTest::addColumn<int>("dotPhase");
     QTest::addColumn<QString>("expected");
 
     // clang-format off
     QTest::newRow("one pixel wide, end point left out")
-        << true << 2 << 7 << 3 << 1 << false
+        << true << 2 << 7 << 3 << 1 << false << 0
         << art({
                "..........",
                "..........",
@@ -81,7 +82,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("drawn backwards covers the same pixels")
-        << true << 7 << 2 << 3 << 1 << false
+        << true << 7 << 2 << 3 << 1 << false << 0
         << art({
                "..........",
                "..........",
@@ -93,7 +94,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("two pixels wide, from the first row given")
-        << true << 0 << 10 << 2 << 2 << false
+        << true << 0 << 10 << 2 << 2 << false << 0
         << art({
                "..........",
                "..........",
@@ -105,7 +106,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("three pixels wide")
-        << true << 0 << 10 << 2 << 3 << false
+        << true << 0 << 10 << 2 << 3 << false << 0
         << art({
                "..........",
                "..........",
@@ -117,7 +118,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("wide line across the top edge is clipped")
-        << true << 0 << 10 << -3 << 7 << false
+        << true << 0 << 10 << -3 << 7 << false << 0
         << art({
                "##########",
                "##########",
@@ -129,7 +130,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("line beyond the right edge stops at the edge")
-        << true << 6 << 40 << 7 << 1 << false
+        << true << 6 << 40 << 7 << 1 << false << 0
         << art({
                "..........",
                "..........",
@@ -141,7 +142,7 @@ void TestRaster::lines_data()
                "......####",
            });
     QTest::newRow("line below the image draws nothing")
-        << true << 0 << 10 << 12 << 3 << false
+        << true << 0 << 10 << 12 << 3 << false << 0
         << art({
                "..........",
                "..........",
@@ -153,7 +154,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("vertical, width 3, across the left edge")
-        << false << 0 << 8 << -1 << 3 << false
+        << false << 0 << 8 << -1 << 3 << false << 0
         << art({
                "##........",
                "##........",
@@ -165,7 +166,7 @@ void TestRaster::lines_data()
                "##........",
            });
     QTest::newRow("vertical, end point left out")
-        << false << 1 << 5 << 4 << 1 << false
+        << false << 1 << 5 << 4 << 1 << false << 0
         << art({
                "..........",
                "....#.....",
@@ -177,7 +178,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("dots of one pixel on even columns")
-        << true << 0 << 10 << 1 << 1 << true
+        << true << 0 << 10 << 1 << 1 << true << 0
         << art({
                "..........",
                "#.#.#.#.#.",
@@ -189,7 +190,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("dots counted from the origin, not the line's start")
-        << true << 3 << 10 << 1 << 1 << true
+        << true << 3 << 10 << 1 << 1 << true << 0
         << art({
                "..........",
                "....#.#.#.",
@@ -201,7 +202,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("dots as wide as the pen: squares")
-        << true << 0 << 10 << 2 << 2 << true
+        << true << 0 << 10 << 2 << 2 << true << 0
         << art({
                "..........",
                "..........",
@@ -213,7 +214,7 @@ void TestRaster::lines_data()
                "..........",
            });
     QTest::newRow("vertical dots on even rows")
-        << false << 0 << 8 << 5 << 1 << true
+        << false << 0 << 8 << 5 << 1 << true << 0
         << art({
                ".....#....",
                "..........",
@@ -222,6 +223,18 @@ void TestRaster::lines_data()
                ".....#....",
                "..........",
                ".....#....",
+               "..........",
+           });
+    QTest::newRow("dots of three centred on the origin")
+        << true << 0 << 10 << 0 << 3 << true << -1
+        << art({
+               "##...###..",
+               "##...###..",
+               "##...###..",
+               "..........",
+               "..........",
+               "..........",
+               "..........",
                "..........",
            });
     // clang-format on
@@ -235,10 +248,11 @@ void TestRaster::lines()
     QFETCH(int, first);
     QFETCH(int, penWidth);
     QFETCH(bool, dotted);
+    QFETCH(int, dotPhase);
     QFETCH(QString, expected);
 
     Sketch sketch;
-    const DevicePen pen{penWidth, dotted, Ink};
+    const DevicePen pen{penWidth, dotted, Ink, dotPhase};
     if (horizontal) {
         sketch.raster.horizontalLine(from, to, first, pen);
     } else {

@@ -18,6 +18,8 @@ HScrollBar::HScrollBar(const Form& form, const ControlDescription& description, 
     m_bar->setValue(description.value);
     // The position follows the thumb only once it is let go.
     m_bar->setTracking(false);
+    // Right and up increase the position, as on a slider; Qt's scroll bars turn them round.
+    m_bar->setInvertedControls(false);
     QObject::connect(m_bar, &QScrollBar::valueChanged, m_bar,
                      [this] { raiseFromUser(changeProcedure()); });
 }

@@ -169,6 +169,18 @@ public:
         x("xdotool", {"key", "--clearmodifiers", combination});
     }
 
+    // A press and release of a mouse button (1 left, 3 right) at a point of the client area.
+    void click(QPoint at, int button = 1) const
+    {
+        x("xdotool", {"mousemove", "--window", m_window, QString::number(at.x()),
+                      QString::number(at.y()), "click", QString::number(button)});
+    }
+
+    void type(const QStringList& keys) const
+    {
+        x("xdotool", QStringList{"key", "--delay", "50"} + keys);
+    }
+
     void resize(QSize size) const
     {
         x("xdotool",
@@ -226,6 +238,15 @@ QString gridMismatch(const QImage& window)
     return {};
 }
 
+// Where the control panel's controls are, in the client area of the window at its stored size:
+// the panel's corner is at (0, 377).
+const QPoint Millimetres(64, 433);
+const QPoint Thickness(32, 459);
+QPoint swatch(int column, int row)
+{
+    return {16 + 16 * column, 513 - 16 * (2 - row)};
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -237,6 +258,7 @@ private slots:
     void endsWhenClosed();
     void followsResizing();
     void minimisingAndRestoringKeepTheGrid();
+    void settingsAndPalette();
 };
 
 void TestEndToEnd::opensWithTheGrid()
@@ -310,6 +332,39 @@ void TestEndToEnd::minimisingAndRestoringKeepTheGrid()
     QCOMPARE(program.title(), title(30, 40));
     QTRY_VERIFY_WITH_TIMEOUT(gridMismatch(program.screenshot()).isEmpty(), ActionTimeout);
     program.close();
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.errors(), QString());
+}
+
+void TestEndToEnd::settingsAndPalette()
+{
+    Program program;
+    QVERIFY(program.start());
+    program.click(Millimetres);
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(7, 10), ActionTimeout);
+    // Thickness 3: open the list, two entries down, take it.
+    program.click(Thickness);
+    program.type({"Down", "Down", "Return"});
+    program.click(swatch(0, 2), 3); // black lines
+    program.click(swatch(1, 2));    // on navy
+    constexpr QRgb Black = 0xFF000000;
+    constexpr QRgb Navy = 0xFF000080;
+    // The interior starts at (121, 1); the line at 20 mm is 75.6 pixels down and 3 thick.
+    const auto interior = [&](int x, int y) { return program.screenshot().pixel(121 + x, 1 + y); };
+    QTRY_COMPARE_WITH_TIMEOUT(interior(30, 30), Navy, ActionTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(interior(30, 76), Black, ActionTimeout);
+    const QImage shot = program.screenshot();
+    for (int y : {75, 76, 77}) {
+        QCOMPARE(shot.pixel(121 + 30, 1 + y), Black);
+    }
+    for (int y : {74, 78}) {
+        QCOMPARE(shot.pixel(121 + 30, 1 + y), Navy);
+    }
+    // Vertical lines 20 mm apart as well, and the title still counts millimetre cells.
+    QCOMPARE(shot.pixel(121 + 76, 1 + 30), Black);
+    QCOMPARE(program.title(), title(7, 10));
+    program.key("alt+x");
     QVERIFY(program.finished());
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(program.errors(), QString());

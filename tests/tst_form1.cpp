@@ -6,11 +6,16 @@
 #include "runtime/EventLoop.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+
+#include <functional>
 
 using form::Form1;
 using runtime::RGB;
@@ -66,6 +71,75 @@ QString clippedCaption(QWidget* widget)
     return {};
 }
 
+// What a user does to the control panel, through the widgets themselves.
+using UserAction = std::function<void(Form1&)>;
+
+void clickOption(runtime::OptionButton& option)
+{
+    QTest::mouseClick(option.widget(), Qt::LeftButton);
+}
+
+// Opens the list, walks down to the entry and takes it with Return.
+void chooseThickness(Form1& window, int thickness)
+{
+    auto* list = static_cast<QComboBox*>(window.Combo1.widget());
+    list->showPopup();
+    QAbstractItemView* entries = list->view();
+    QTest::keyClick(entries, Qt::Key_Home);
+    for (int entry = 1; entry < thickness; ++entry) {
+        QTest::keyClick(entries, Qt::Key_Down);
+    }
+    QTest::keyClick(entries, Qt::Key_Return);
+}
+
+QScrollBar* scrollBar(Form1& window)
+{
+    return static_cast<QScrollBar*>(window.HScroll1.widget());
+}
+
+const QMap<QString, UserAction>& userActions()
+{
+    static const QMap<QString, UserAction> table{
+        {"thickness 1", [](Form1& w) { chooseThickness(w, 1); }},
+        {"thickness 3", [](Form1& w) { chooseThickness(w, 3); }},
+        {"thickness 4", [](Form1& w) { chooseThickness(w, 4); }},
+        {"Dashed", [](Form1& w) { clickOption(w.Option2[1]); }},
+        {"Solid", [](Form1& w) { clickOption(w.Option2[0]); }},
+        {"mm", [](Form1& w) { clickOption(w.Option1[1]); }},
+        {"px", [](Form1& w) { clickOption(w.Option1[0]); }},
+        // The scroll bar's right arrow, and the groove between the thumb and it.
+        {"arrow",
+         [](Form1& w) {
+             QScrollBar* bar = scrollBar(w);
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               QPoint(bar->width() - 2, bar->height() / 2));
+         }},
+        {"page",
+         [](Form1& w) {
+             QScrollBar* bar = scrollBar(w);
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               QPoint(bar->width() - 15, bar->height() / 2));
+         }},
+        {"left key",
+         [](Form1& w) {
+             scrollBar(w)->setFocus();
+             QTest::keyClick(scrollBar(w), Qt::Key_Left);
+         }},
+        {"right key",
+         [](Form1& w) {
+             scrollBar(w)->setFocus();
+             QTest::keyClick(scrollBar(w), Qt::Key_Right);
+         }},
+        {"drag the thumb",
+         [](Form1& w) {
+             scrollBar(w)->setSliderDown(true);
+             scrollBar(w)->setSliderPosition(50);
+         }},
+        {"let go of the thumb", [](Form1& w) { scrollBar(w)->setSliderDown(false); }},
+    };
+    return table;
+}
+
 } // namespace
 
 class TestForm1 : public QObject {
@@ -85,6 +159,12 @@ private slots:
     void minimisingChangesNothingUntilRestored();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
+    void settingReactions_data();
+    void settingReactions();
+    void palette_data();
+    void palette();
+    void swatchColourIsReadAtThePress();
+    void accessibleNames();
 };
 
 void TestForm1::cleanup()
@@ -299,6 +379,188 @@ void TestForm1::exitEndsTheProgram()
     QTRY_VERIFY(!window.isLoaded());
     QVERIFY(!window.widget()->isVisible());
     QCOMPARE(runtime::loadedFormCount(), 0);
+}
+
+void TestForm1::settingReactions_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("drawWidth");
+    QTest::addColumn<int>("drawStyle");
+    QTest::addColumn<int>("scaleMode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("solid");
+    QTest::addColumn<bool>("millimetres");
+    QTest::addColumn<int>("redraws");
+
+    // clang-format off
+    QTest::newRow("thickness 3 while solid")
+        << QStringList{} << "thickness 3" << 3 << 6 << 3 << "20 px" << true << false << 1;
+    QTest::newRow("choosing the thickness already chosen still redraws")
+        << QStringList{} << "thickness 1" << 1 << 6 << 3 << "20 px" << true << false << 1;
+    QTest::newRow("Dashed: redrawn by the spacing reaction, then by its own end")
+        << QStringList{} << "Dashed" << 1 << 2 << 3 << "20 px" << false << false << 2;
+    QTest::newRow("thickness 3 while dashed turns solid: three redraws")
+        << QStringList{"Dashed"} << "thickness 3" << 3 << 6 << 3 << "20 px" << true << false << 3;
+    QTest::newRow("thickness 1 leaves dashed alone")
+        << QStringList{"thickness 3", "Dashed"} << "thickness 1" << 1 << 2 << 3 << "20 px" << false << false << 1;
+    QTest::newRow("dashed after a thickness above 1 is allowed")
+        << QStringList{"thickness 4"} << "Dashed" << 4 << 2 << 3 << "20 px" << false << false << 2;
+    QTest::newRow("Solid already chosen: nothing happens")
+        << QStringList{} << "Solid" << 1 << 6 << 3 << "20 px" << true << false << 0;
+    QTest::newRow("mm: 20 pixels become 20 millimetres, the style stays")
+        << QStringList{} << "mm" << 1 << 6 << 6 << "20 mm" << true << true << 2;
+    QTest::newRow("back to px")
+        << QStringList{"mm"} << "px" << 1 << 6 << 3 << "20 px" << true << false << 2;
+    QTest::newRow("dashed leaves the unit alone")
+        << QStringList{"mm"} << "Dashed" << 1 << 2 << 6 << "20 mm" << false << true << 2;
+    QTest::newRow("an arrow: one step")
+        << QStringList{} << "arrow" << 1 << 6 << 3 << "21 px" << true << false << 1;
+    QTest::newRow("a page click: ten steps")
+        << QStringList{} << "page" << 1 << 6 << 3 << "30 px" << true << false << 1;
+    QTest::newRow("a key, in millimetres")
+        << QStringList{"mm"} << "right key" << 1 << 6 << 6 << "21 mm" << true << true << 1;
+    QTest::newRow("the other key")
+        << QStringList{} << "left key" << 1 << 6 << 3 << "19 px" << true << false << 1;
+    QTest::newRow("dragging the thumb changes nothing yet")
+        << QStringList{} << "drag the thumb" << 1 << 6 << 3 << "20 px" << true << false << 0;
+    QTest::newRow("letting it go does")
+        << QStringList{"drag the thumb"} << "let go of the thumb" << 1 << 6 << 3 << "50 px" << true << false << 1;
+    // clang-format on
+}
+
+void TestForm1::settingReactions()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, action);
+    QFETCH(int, drawWidth);
+    QFETCH(int, drawStyle);
+    QFETCH(int, scaleMode);
+    QFETCH(QString, text);
+    QFETCH(bool, solid);
+    QFETCH(bool, millimetres);
+    QFETCH(int, redraws);
+
+    Form1 window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    for (const QString& step : before) {
+        userActions().value(step)(window);
+    }
+    const int redrawsBefore = window.redrawsFinished();
+    userActions().value(action)(window);
+
+    QCOMPARE(window.redrawsFinished() - redrawsBefore, redraws);
+    QCOMPARE(window.Picture1.DrawWidth(), drawWidth);
+    QCOMPARE(static_cast<int>(window.Picture1.DrawStyle()), drawStyle);
+    QCOMPARE(static_cast<int>(window.Picture1.ScaleMode()), scaleMode);
+    QCOMPARE(QString::fromStdString(window.Text1.Text()), text);
+    QCOMPARE(window.Option2[0].Value(), solid);
+    QCOMPARE(window.Option2[1].Value(), !solid);
+    QCOMPARE(window.Option1[1].Value(), millimetres);
+    QCOMPARE(window.Option1[0].Value(), !millimetres);
+    // Whatever the steps, the title counts the cells of the settings as they are now.
+    const double unit = runtime::pixelsPerUnit(window.Picture1.ScaleMode());
+    QCOMPARE(window.Caption(), title(static_cast<int>(602 / unit / window.HScroll1.Value()),
+                                     static_cast<int>(813 / unit / window.HScroll1.Value())));
+    QCOMPARE(window.LineColor, RGB(155, 155, 155));
+    QCOMPARE(window.Picture1.BackColor(), RGB(255, 255, 255));
+}
+
+void TestForm1::palette_data()
+{
+    QTest::addColumn<QStringList>("presses"); // swatch index and button, or a key
+    QTest::addColumn<quint32>("lineColor");
+    QTest::addColumn<quint32>("background");
+    QTest::addColumn<int>("redraws");
+
+    const quint32 grey = RGB(155, 155, 155);
+    const quint32 white = RGB(255, 255, 255);
+    // clang-format off
+    QTest::newRow("right on black: black lines") << QStringList{"12 right"} << RGB(0, 0, 0) << white << 1;
+    QTest::newRow("left on navy: a navy canvas") << QStringList{"13 left"} << grey << RGB(0, 0, 128) << 1;
+    QTest::newRow("middle: only a redraw") << QStringList{"7 middle"} << grey << white << 1;
+    QTest::newRow("the lines' own colour as background: they vanish")
+        << QStringList{"4 right", "4 left"} << RGB(192, 192, 192) << RGB(192, 192, 192) << 2;
+    QTest::newRow("releasing and moving do nothing") << QStringList{"7 release", "7 move"} << grey << white << 0;
+    QTest::newRow("Space: as the left button") << QStringList{"7 space"} << grey << RGB(255, 128, 0) << 1;
+    QTest::newRow("Return: as the left button") << QStringList{"5 return"} << grey << RGB(0, 0, 255) << 1;
+    QTest::newRow("Shift+Return: as the right button") << QStringList{"17 shift+return"} << RGB(128, 0, 0) << white << 1;
+    QTest::newRow("other keys do nothing") << QStringList{"17 a"} << grey << white << 0;
+    // clang-format on
+}
+
+void TestForm1::palette()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(quint32, lineColor);
+    QFETCH(quint32, background);
+    QFETCH(int, redraws);
+
+    Form1 window;
+    window.Show();
+    const int redrawsBefore = window.redrawsFinished();
+    for (const QString& press : presses) {
+        const QStringList parts = press.split(' ');
+        QWidget* swatch = window.Pic[parts[0].toInt()].widget();
+        const QString& what = parts[1];
+        const QPoint inside(8, 8);
+        if (what == "left") {
+            QTest::mousePress(swatch, Qt::LeftButton, {}, inside);
+        } else if (what == "right") {
+            QTest::mousePress(swatch, Qt::RightButton, {}, inside);
+        } else if (what == "middle") {
+            QTest::mousePress(swatch, Qt::MiddleButton, {}, inside);
+        } else if (what == "release") {
+            QTest::mouseRelease(swatch, Qt::LeftButton, {}, inside);
+        } else if (what == "move") {
+            QTest::mouseMove(swatch, inside);
+        } else if (what == "space") {
+            QTest::keyClick(swatch, Qt::Key_Space);
+        } else if (what == "return") {
+            QTest::keyClick(swatch, Qt::Key_Return);
+        } else if (what == "shift+return") {
+            QTest::keyClick(swatch, Qt::Key_Return, Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(swatch, what.at(0).toLatin1());
+        }
+    }
+    QCOMPARE(window.redrawsFinished() - redrawsBefore, redraws);
+    QCOMPARE(window.LineColor, lineColor);
+    QCOMPARE(window.Picture1.BackColor(), background);
+    // The grid's lines at 0 and 20, the background between them.
+    const QImage& image = testing::imageOf(window.Picture1);
+    const qreal ratio = image.devicePixelRatio();
+    QCOMPARE(testing::pixelAt(image, 0, qRound(20 * ratio)), lineColor);
+    QCOMPARE(testing::pixelAt(image, qRound(10 * ratio), qRound(10 * ratio)), background);
+}
+
+void TestForm1::swatchColourIsReadAtThePress()
+{
+    Form1 window;
+    window.Show();
+    window.Pic[3].setBackColor(RGB(1, 2, 3));
+    QTest::mousePress(window.Pic[3].widget(), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(window.Picture1.BackColor(), RGB(1, 2, 3));
+}
+
+void TestForm1::accessibleNames()
+{
+    Form1 window;
+    QCOMPARE(window.Pic[7].widget()->accessibleName(), QStringLiteral("Orange"));
+    QVERIFY(window.Pic[7].widget()->toolTip().startsWith(QStringLiteral("Orange: click")));
+    // Every control but the labels and the frame, which are their own names, is announced by
+    // a name of its own or by its caption.
+    for (QWidget* widget : window.widget()->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || qobject_cast<QLabel*>(widget) ||
+            widget == window.Frame1.widget()) {
+            continue;
+        }
+        const auto* button = qobject_cast<QAbstractButton*>(widget);
+        const bool named =
+            !widget->accessibleName().isEmpty() || (button != nullptr && !button->text().isEmpty());
+        QVERIFY2(named, qPrintable(widget->objectName()));
+    }
 }
 
 QTEST_MAIN(TestForm1)

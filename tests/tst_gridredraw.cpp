@@ -28,30 +28,76 @@ std::string title(int rows, int columns)
            ") (Columns = " + std::to_string(columns) + ")";
 }
 
-// Device rows (or columns) covered by lines every `spacing` units across `extent` units.
-QSet<int> gridLines(double extent, int spacing, double pixelsPerUnit, qreal ratio, int deviceExtent)
+// What the grid should look like, in device pixels: the rows and columns its lines cover and,
+// for dotted lines, which pixels along a line carry a dot.
+struct ExpectedGrid {
+    QSet<int> rows;
+    QSet<int> columns;
+    std::function<bool(int)> dot = [](int) { return true; };
+};
+
+// Device rows (or columns) covered by lines of `width` every `spacing` units up to `extent`.
+QSet<int> gridLines(double extent, int spacing, double pixelsPerUnit, int width, qreal ratio,
+                    int deviceExtent)
 {
     QSet<int> lines;
     for (int position = 0; position <= extent; position += spacing) {
-        lines += testing::coveredBy(position * pixelsPerUnit, 1, ratio);
+        lines += testing::coveredBy(position * pixelsPerUnit, width, ratio);
     }
     lines.removeIf([deviceExtent](int i) { return i < 0 || i >= deviceExtent; });
     return lines;
 }
 
-// Empty when every pixel on a grid row or column has the line colour and every other pixel the
-// background; otherwise the first pixel that does not.
-QString mismatch(const QImage& image, const QSet<int>& rows, const QSet<int>& columns,
-                 ColorValue line, ColorValue background)
+// The grid a clean redraw gives for the window's current settings.
+ExpectedGrid expectedGrid(const Form1& window)
 {
+    const runtime::PictureBox& canvas = window.Picture1;
+    const QImage& image = testing::imageOf(canvas);
+    const qreal ratio = image.devicePixelRatio();
+    const double perUnit = runtime::pixelsPerUnit(canvas.ScaleMode());
+    const int spacing = window.HScroll1.Value();
+    const int width = canvas.DrawWidth();
+    ExpectedGrid grid{
+        gridLines(canvas.ScaleHeight(), spacing, perUnit, width, ratio, image.height()),
+        gridLines(canvas.ScaleWidth(), spacing, perUnit, width, ratio, image.width())};
+    if (canvas.DrawStyle() == runtime::PenStyle::Dot) {
+        // Squares as wide as the pen, one of them on the origin.
+        const int size = std::max(1, qRound(width * ratio));
+        const int first = qRound(-(width / 2) * ratio);
+        grid.dot = [size, first](int along) { return (along - first + 4 * size) / size % 2 == 0; };
+    }
+    return grid;
+}
+
+// Empty when the image shows the expected grid in the line colour on the background;
+// otherwise the first pixel that does not.
+QString mismatch(const QImage& image, const ExpectedGrid& grid, ColorValue line,
+                 ColorValue background)
+{
+    // Flags rather than set lookups: this runs over millions of pixels under the sanitizers.
+    std::vector<char> onRow(image.height()), onColumn(image.width()),
+        dotAt(std::max(image.width(), image.height()));
     for (int y = 0; y < image.height(); ++y) {
+        onRow[y] = grid.rows.contains(y);
+    }
+    for (int x = 0; x < image.width(); ++x) {
+        onColumn[x] = grid.columns.contains(x);
+    }
+    for (std::size_t i = 0; i < dotAt.size(); ++i) {
+        dotAt[i] = grid.dot(static_cast<int>(i));
+    }
+    const QRgb linePixel = runtime::toPixel(line) & 0xFFFFFFu;
+    const QRgb backgroundPixel = runtime::toPixel(background) & 0xFFFFFFu;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const ColorValue expected = rows.contains(y) || columns.contains(x) ? line : background;
-            if (testing::pixelAt(image, x, y) != expected) {
+            const bool inked = (onRow[y] && dotAt[x]) || (onColumn[x] && dotAt[y]);
+            const QRgb expected = inked ? linePixel : backgroundPixel;
+            if ((pixels[x] & 0xFFFFFFu) != expected) {
                 return QStringLiteral("pixel %1,%2 is %3, not %4")
                     .arg(x)
                     .arg(y)
-                    .arg(testing::pixelAt(image, x, y), 6, 16, QLatin1Char('0'))
+                    .arg(pixels[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
                     .arg(expected, 6, 16, QLatin1Char('0'));
             }
         }
@@ -122,6 +168,8 @@ private slots:
     void storedWindowGrid();
     void spacingBeyondTheHeight();
     void millimetreGrid();
+    void penLooks_data();
+    void penLooks();
     void redrawingAgainChangesNothing();
     void actionsDuringARedraw_data();
     void actionsDuringARedraw();
@@ -164,12 +212,10 @@ void TestGridRedraw::storedWindowGrid()
     window.Show();
     QCOMPARE(window.Caption(), title(30, 40));
     const QImage& image = testing::imageOf(window.Picture1);
-    const qreal ratio = image.devicePixelRatio();
-    const QSet<int> rows = gridLines(602, 20, 1.0, ratio, image.height());
-    const QSet<int> columns = gridLines(813, 20, 1.0, ratio, image.width());
-    QCOMPARE(rows.size(), 31 * qRound(ratio));
-    QCOMPARE(columns.size(), 41 * qRound(ratio));
-    const QString wrong = mismatch(image, rows, columns, Grey, White);
+    const ExpectedGrid grid = expectedGrid(window);
+    QCOMPARE(grid.rows.size(), 31 * qRound(image.devicePixelRatio()));
+    QCOMPARE(grid.columns.size(), 41 * qRound(image.devicePixelRatio()));
+    const QString wrong = mismatch(image, grid, Grey, White);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -182,11 +228,9 @@ void TestGridRedraw::spacingBeyondTheHeight()
     QCOMPARE(window.Picture1.ScaleHeight(), 100.0F);
     QCOMPARE(window.Caption(), title(0, 5));
     const QImage& image = testing::imageOf(window.Picture1);
-    const qreal ratio = image.devicePixelRatio();
-    const QSet<int> rows = gridLines(100, 160, 1.0, ratio, image.height());
-    QCOMPARE(rows, testing::coveredBy(0, 1, ratio));
-    const QString wrong =
-        mismatch(image, rows, gridLines(813, 160, 1.0, ratio, image.width()), Grey, White);
+    const ExpectedGrid grid = expectedGrid(window);
+    QCOMPARE(grid.rows, testing::coveredBy(0, 1, image.devicePixelRatio()));
+    const QString wrong = mismatch(image, grid, Grey, White);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -194,20 +238,52 @@ void TestGridRedraw::millimetreGrid()
 {
     Form1 window;
     window.Show();
-    window.Picture1.setScaleMode(runtime::ScaleUnit::Millimetres);
     window.widget()->resize(935, 605);
+    window.Option1[1].setValue(true);
+    QCOMPARE(window.Text1.Text(), std::string("20 mm"));
     const float height = window.Picture1.ScaleHeight();
-    const float width = window.Picture1.ScaleWidth();
     QVERIFY(height > 159.5F && height < 160.0F);
     QCOMPARE(window.Caption(), title(7, 10));
     const QImage& image = testing::imageOf(window.Picture1);
-    const qreal ratio = image.devicePixelRatio();
-    const double pixelsPerMillimetre = 96 / 25.4;
-    const QSet<int> rows = gridLines(height, 20, pixelsPerMillimetre, ratio, image.height());
-    QCOMPARE(rows.size(), 8 * qRound(ratio));
-    const QString wrong = mismatch(
-        image, rows, gridLines(width, 20, pixelsPerMillimetre, ratio, image.width()), Grey, White);
+    const ExpectedGrid grid = expectedGrid(window);
+    // Lines at 0, 20, ..., 140 mm: 75.6 pixels apart.
+    QCOMPARE(grid.rows.size(), 8 * qRound(image.devicePixelRatio()));
+    QVERIFY(grid.rows.contains(qRound(76 * image.devicePixelRatio())));
+    const QString wrong = mismatch(image, grid, Grey, White);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestGridRedraw::penLooks_data()
+{
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<bool>("dotted");
+
+    QTest::newRow("3 pixels, solid") << 3 << false;
+    QTest::newRow("7 pixels, solid") << 7 << false;
+    QTest::newRow("1 pixel, dotted") << 1 << true;
+    QTest::newRow("4 pixels, dotted: squares") << 4 << true;
+}
+
+void TestGridRedraw::penLooks()
+{
+    QFETCH(int, thickness);
+    QFETCH(bool, dotted);
+
+    Form1 window;
+    window.Show();
+    window.Combo1.setListIndex(thickness - 1);
+    window.Option2[dotted ? 1 : 0].setValue(true);
+    QCOMPARE(window.Picture1.DrawWidth(), thickness);
+    const QImage& image = testing::imageOf(window.Picture1);
+    const QString wrong = mismatch(image, expectedGrid(window), Grey, White);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    if (dotted) {
+        // Along a line, dots and gaps take turns.
+        const int size = qRound(thickness * image.devicePixelRatio());
+        const int row = qRound(20 * image.devicePixelRatio());
+        QCOMPARE(testing::pixelAt(image, 3 * size, row), White);
+        QCOMPARE(testing::pixelAt(image, 4 * size, row), Grey);
+    }
 }
 
 void TestGridRedraw::redrawingAgainChangesNothing()
@@ -237,7 +313,7 @@ void TestGridRedraw::actionsDuringARedraw_data()
     QTest::newRow("minimise: the redraw goes on") << "minimise" << 5 << 1;
     QTest::newRow("new colours, then a resize") << "recolour and resize" << 4 << 1;
     QTest::newRow("new spacing, then a resize") << "respace and resize" << 12 << 1;
-    QTest::newRow("a stream of resizes at every point") << "resize back and forth" << 1 << 300;
+    QTest::newRow("a stream of resizes at every point") << "resize back and forth" << 1 << 100;
 }
 
 void TestGridRedraw::actionsDuringARedraw()

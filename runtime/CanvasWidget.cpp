@@ -16,11 +16,12 @@ namespace {
 // Far beyond any image, small enough to stay exact in an int after scaling.
 constexpr double LargestDeviceCoordinate = 1 << 24;
 
+// To the nearest device pixel, halves away from zero; inline, as it runs several times a line.
 int toDevice(qreal logical, qreal ratio)
 {
     const double scaled =
         std::clamp(logical * ratio, -LargestDeviceCoordinate, LargestDeviceCoordinate);
-    return static_cast<int>(std::lround(scaled));
+    return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
 }
 
 } // namespace
@@ -43,59 +44,35 @@ QSize CanvasWidget::interiorSize() const
     return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
 }
 
-void CanvasWidget::fitImage()
+void CanvasWidget::fitPicture()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize interior = interiorSize();
     const QSize device(static_cast<int>(std::ceil(interior.width() * ratio)),
                        static_cast<int>(std::ceil(interior.height() * ratio)));
-    if (m_image.size() == device && m_imageRatio == ratio) {
-        return;
-    }
-    QImage fitted;
-    if (!device.isEmpty()) {
-        fitted = QImage(device, QImage::Format_RGB32);
-        fitted.setDevicePixelRatio(ratio);
-        Raster(reinterpret_cast<std::uint32_t*>(fitted.bits()), device.width(), device.height(),
-               fitted.bytesPerLine() / 4)
-            .fill(m_background);
-        if (m_keepsDrawing && !m_image.isNull() && m_imageRatio == ratio) {
-            const int rows = std::min(m_image.height(), fitted.height());
-            const auto bytes =
-                static_cast<std::size_t>(std::min(m_image.width(), fitted.width())) * 4;
-            for (int y = 0; y < rows; ++y) {
-                std::memcpy(fitted.scanLine(y), m_image.constScanLine(y), bytes);
-            }
-        }
-    }
-    m_image = std::move(fitted);
-    m_imageRatio = ratio;
+    m_picture.fit(device, ratio, m_keepsDrawing, m_background);
 }
 
-Raster CanvasWidget::raster()
+const QImage& CanvasWidget::image()
 {
-    fitImage();
-    if (m_image.isNull()) {
-        return {nullptr, 0, 0, 0};
-    }
-    return {reinterpret_cast<std::uint32_t*>(m_image.bits()), m_image.width(), m_image.height(),
-            m_image.bytesPerLine() / 4};
+    fitPicture();
+    return m_picture.finished();
 }
 
 void CanvasWidget::clear()
 {
-    Raster pixels = raster();
-    pixels.fill(m_background);
-    markDirty({0, 0, pixels.width(), pixels.height()});
+    fitPicture();
+    m_picture.clear(m_background);
+    markDirty({0, 0, m_picture.size().width(), m_picture.size().height()});
 }
 
 void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
 {
-    Raster pixels = raster();
-    if (pixels.width() == 0 || pixels.height() == 0) {
+    fitPicture();
+    if (m_picture.size().isEmpty()) {
         return;
     }
-    const qreal ratio = m_imageRatio;
+    const qreal ratio = m_picture.ratio();
     const int x1 = toDevice(from.x(), ratio);
     const int y1 = toDevice(from.y(), ratio);
     const int x2 = toDevice(to.x(), ratio);
@@ -107,30 +84,12 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     const DevicePen devicePen{std::max(1, toDevice(pen.width, ratio)), pen.dotted, pen.pixel,
                               firstCovered(0)};
     if (y1 == y2) {
-        markDirty(pixels.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
-        return;
+        markDirty(m_picture.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
+    } else if (x1 == x2) {
+        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
+    } else {
+        markDirty(m_picture.slantedLine(from, to, pen));
     }
-    if (x1 == x2) {
-        markDirty(pixels.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
-        return;
-    }
-    // Slanted lines are rare; the painter lives only for this one line.
-    QPainter painter(&m_image);
-    QPen slanted{QColor::fromRgb(pen.pixel)};
-    slanted.setWidth(pen.width);
-    slanted.setCapStyle(Qt::FlatCap);
-    if (pen.dotted) {
-        slanted.setDashPattern({1.0, 1.0});
-    }
-    painter.setPen(slanted);
-    painter.drawLine(from, to);
-    painter.end();
-    const QRect reach = QRectF(from, to)
-                            .normalized()
-                            .adjusted(-pen.width, -pen.width, pen.width, pen.width)
-                            .toAlignedRect();
-    markDirty({toDevice(reach.x(), ratio), toDevice(reach.y(), ratio),
-               toDevice(reach.width(), ratio), toDevice(reach.height(), ratio)});
 }
 
 void CanvasWidget::markDirty(const PixelRect& devicePixels)
@@ -138,25 +97,28 @@ void CanvasWidget::markDirty(const PixelRect& devicePixels)
     if (devicePixels.isEmpty()) {
         return;
     }
-    const qreal ratio = m_imageRatio;
-    const int left = static_cast<int>(std::floor(devicePixels.x / ratio));
-    const int top = static_cast<int>(std::floor(devicePixels.y / ratio));
-    const int right = static_cast<int>(std::ceil((devicePixels.x + devicePixels.width) / ratio));
-    const int bottom = static_cast<int>(std::ceil((devicePixels.y + devicePixels.height) / ratio));
-    m_dirty |= QRect(left, top, right - left, bottom - top);
-    if (detail::insideProcedure()) {
-        detail::queueAtIdle(*this);
-    } else {
+    m_dirty = united(m_dirty, devicePixels);
+    if (!detail::insideProcedure()) {
         runAtIdle();
+    } else if (!m_updateQueued) {
+        m_updateQueued = true;
+        detail::queueAtIdle(*this);
     }
 }
 
 void CanvasWidget::runAtIdle()
 {
-    if (!m_dirty.isEmpty()) {
-        update(m_dirty.translated(BorderWidth, BorderWidth));
-        m_dirty = QRect();
+    m_updateQueued = false;
+    if (m_dirty.isEmpty()) {
+        return;
     }
+    const qreal ratio = m_picture.ratio();
+    const int left = static_cast<int>(std::floor(m_dirty.x / ratio));
+    const int top = static_cast<int>(std::floor(m_dirty.y / ratio));
+    const int right = static_cast<int>(std::ceil((m_dirty.x + m_dirty.width) / ratio));
+    const int bottom = static_cast<int>(std::ceil((m_dirty.y + m_dirty.height) / ratio));
+    update(QRect(left, top, right - left, bottom - top).translated(BorderWidth, BorderWidth));
+    m_dirty = {};
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event)
@@ -175,13 +137,15 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         }
     }
     const QRect dirty = exposed & interior;
-    if (dirty.isEmpty() || m_image.isNull()) {
+    if (dirty.isEmpty() || m_picture.size().isEmpty()) {
         return;
     }
-    const qreal ratio = m_image.devicePixelRatio();
+    const qreal ratio = m_picture.ratio();
     const QRectF source((dirty.x() - BorderWidth) * ratio, (dirty.y() - BorderWidth) * ratio,
                         dirty.width() * ratio, dirty.height() * ratio);
-    painter.drawImage(QRectF(dirty), m_image, source);
+    const QImage& picture = m_picture.finishedRows(static_cast<int>(std::floor(source.top())),
+                                                   static_cast<int>(std::ceil(source.bottom())));
+    painter.drawImage(QRectF(dirty), picture, source);
     if (hasFocus()) {
         // A ring just inside the border, so that a small swatch shows it has the keyboard.
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
@@ -191,7 +155,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
 
 void CanvasWidget::resizeEvent(QResizeEvent* event)
 {
-    fitImage();
+    fitPicture();
     QWidget::resizeEvent(event);
 }
 

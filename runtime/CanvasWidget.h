@@ -1,25 +1,18 @@
 #pragma once
 
+#include "runtime/CanvasImage.h"
 #include "runtime/Dispatch.h"
-#include "runtime/Raster.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <functional>
 
 namespace runtime {
 
-// A pen in logical pixels; the canvas turns it into device pixels.
-struct CanvasPen {
-    int width = 1;
-    bool dotted = false;
-    QRgb pixel = 0xFF000000u;
-};
-
-// The widget behind a picture box: a one-pixel border around an image of the interior, kept in
-// device pixels so that lines stay sharp on dense screens. Drawing goes into the image; the
-// screen is updated once the running procedure is over, and a paint copies only what is dirty.
+// The widget behind a picture box: a one-pixel border around a picture of the interior, kept
+// in device pixels so that lines stay sharp on dense screens. Drawing goes into the picture;
+// the screen is updated once the running procedure is over, and a paint copies only what is
+// dirty.
 class CanvasWidget final : public QWidget, private detail::IdleWork {
 public:
     static constexpr int BorderWidth = 1;
@@ -41,7 +34,7 @@ public:
 
     // The interior as drawn so far, for tests and benchmarks. Holding a copy while drawing
     // goes on makes the next drawing copy the whole image.
-    const QImage& image() const { return m_image; }
+    const QImage& image();
 
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> mousePressed;
     // Returns whether the key was taken.
@@ -57,17 +50,16 @@ protected:
 
 private:
     void runAtIdle() override;
-    // Keeps the image the size of the interior at the current device pixel ratio.
-    void fitImage();
-    Raster raster();
+    // Keeps the picture the size of the interior at the current device pixel ratio.
+    void fitPicture();
     void markDirty(const PixelRect& devicePixels);
 
-    QImage m_image;
-    qreal m_imageRatio = 1.0;
+    CanvasImage m_picture;
     QRgb m_background = 0xFFFFFFFFu;
     bool m_keepsDrawing = false;
-    // Logical pixels of the interior drawn since the last screen update.
-    QRect m_dirty;
+    // Device pixels of the picture drawn since the last screen update.
+    PixelRect m_dirty;
+    bool m_updateQueued = false;
 };
 
 } // namespace runtime

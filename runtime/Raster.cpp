@@ -8,22 +8,6 @@ namespace runtime {
 
 namespace {
 
-// Filling by doubling copies: a plain loop of 32-bit stores does not vectorise at -O2,
-// memcpy does.
-void fillPixels(std::uint32_t* pixels, int count, std::uint32_t pixel)
-{
-    constexpr int Seed = 16;
-    const int seeded = std::min(count, Seed);
-    for (int i = 0; i < seeded; ++i) {
-        pixels[i] = pixel;
-    }
-    for (int done = seeded; done < count;) {
-        const int chunk = std::min(done, count - done);
-        std::memcpy(pixels + done, pixels, static_cast<std::size_t>(chunk) * sizeof pixel);
-        done += chunk;
-    }
-}
-
 // Floor division, so that dots left of the origin keep the same rhythm.
 int floorDiv(int value, int divisor)
 {
@@ -31,12 +15,29 @@ int floorDiv(int value, int divisor)
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-bool isDot(int position, const DevicePen& pen)
+} // namespace
+
+// Copies of a small block that stays in the first-level cache: a plain loop of 32-bit stores
+// does not vectorise at -O2, memcpy does, and it only writes to the image.
+void fillPixels(std::uint32_t* pixels, int count, std::uint32_t pixel)
 {
-    return floorDiv(position - pen.dotPhase, pen.width) % 2 == 0;
+    constexpr int Block = 64;
+    std::uint32_t block[Block];
+    const int seeded = std::min(count, Block);
+    for (int i = 0; i < seeded; ++i) {
+        block[i] = pixel;
+    }
+    int done = 0;
+    for (; done + Block <= count; done += Block) {
+        std::memcpy(pixels + done, block, sizeof block);
+    }
+    std::memcpy(pixels + done, block, static_cast<std::size_t>(count - done) * sizeof pixel);
 }
 
-} // namespace
+bool DevicePen::dotAt(int position) const
+{
+    return floorDiv(position - dotPhase, width) % 2 == 0;
+}
 
 Raster::Raster(std::uint32_t* pixels, int width, int height, std::ptrdiff_t pixelsPerRow)
     : m_pixels(pixels)
@@ -76,6 +77,25 @@ void Raster::fill(const PixelRect& rect, std::uint32_t pixel)
     }
 }
 
+void Raster::fillRow(int y, std::uint32_t pixel)
+{
+    if (y >= 0 && y < m_height) {
+        fillPixels(row(y), m_width, pixel);
+    }
+}
+
+void Raster::dots(std::uint32_t* pixels, int from, int to, const DevicePen& pen)
+{
+    const int period = 2 * pen.width;
+    for (int dot = pen.dotPhase + floorDiv(from - pen.dotPhase, period) * period; dot < to;
+         dot += period) {
+        // Dots are a few pixels wide: stored one by one.
+        for (int x = std::max(dot, from); x < std::min(dot + pen.width, to); ++x) {
+            pixels[x] = pen.pixel;
+        }
+    }
+}
+
 PixelRect Raster::horizontalLine(int from, int to, int top, const DevicePen& pen)
 {
     if (from > to) {
@@ -91,35 +111,78 @@ PixelRect Raster::horizontalLine(int from, int to, int top, const DevicePen& pen
     }
     // The gaps keep what was there underneath.
     for (int y = area.y; y < area.y + area.height; ++y) {
-        std::uint32_t* pixels = row(y);
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            if (isDot(x, pen)) {
-                pixels[x] = pen.pixel;
-            }
-        }
+        dots(row(y), area.x, area.x + area.width, pen);
     }
     return area;
 }
 
 PixelRect Raster::verticalLine(int from, int to, int left, const DevicePen& pen)
 {
+    return verticalLines(std::span<const int>(&left, 1), from, to, pen);
+}
+
+std::vector<Span> Raster::columnSpans(std::span<const int> lefts, int penWidth) const
+{
+    std::vector<Span> spans;
+    spans.reserve(lefts.size());
+    for (const int left : lefts) {
+        const int first = std::max(left, 0);
+        const int last = std::min(left + penWidth, m_width);
+        if (first < last) {
+            spans.push_back({first, last});
+        }
+    }
+    if (spans.empty()) {
+        return spans;
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.first < b.first; });
+    std::size_t merged = 0;
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first <= spans[merged].last) {
+            spans[merged].last = std::max(spans[merged].last, spans[i].last);
+        } else {
+            spans[++merged] = spans[i];
+        }
+    }
+    spans.resize(merged + 1);
+    return spans;
+}
+
+void Raster::writeSpans(int y, const std::vector<Span>& spans, std::uint32_t pixel,
+                        const std::uint32_t* ink)
+{
+    std::uint32_t* pixels = row(y);
+    for (const Span& span : spans) {
+        if (span.last - span.first <= ShortSpan) {
+            for (int x = span.first; x < span.last; ++x) {
+                pixels[x] = pixel;
+            }
+        } else {
+            std::memcpy(pixels + span.first, ink,
+                        static_cast<std::size_t>(span.last - span.first) * sizeof pixel);
+        }
+    }
+}
+
+PixelRect Raster::verticalLines(std::span<const int> lefts, int from, int to, const DevicePen& pen)
+{
     if (from > to) {
         std::swap(from, to);
     }
-    const PixelRect area = clipped({left, from, pen.width, to - from});
-    if (area.isEmpty()) {
+    const PixelRect rows = clipped({0, from, m_width, to - from});
+    const std::vector<Span> spans = columnSpans(lefts, pen.width);
+    if (rows.isEmpty() || spans.empty()) {
         return {};
     }
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        if (pen.dotted && !isDot(y, pen)) {
-            continue;
-        }
-        std::uint32_t* pixels = row(y) + area.x;
-        for (int x = 0; x < area.width; ++x) {
-            pixels[x] = pen.pixel;
+    std::vector<std::uint32_t> ink(static_cast<std::size_t>(m_width));
+    fillPixels(ink.data(), m_width, pen.pixel);
+    for (int y = rows.y; y < rows.y + rows.height; ++y) {
+        if (!pen.dotted || pen.dotAt(y)) {
+            writeSpans(y, spans, pen.pixel, ink.data());
         }
     }
-    return area;
+    return {spans.front().first, rows.y, spans.back().last - spans.front().first, rows.height};
 }
 
 } // namespace runtime

@@ -16,7 +16,7 @@ namespace testing {
 
 inline const QImage& imageOf(const runtime::PictureBox& box)
 {
-    return static_cast<const runtime::CanvasWidget*>(box.widget())->image();
+    return static_cast<runtime::CanvasWidget*>(box.widget())->image();
 }
 
 inline qreal ratioOf(const runtime::PictureBox& box)

@@ -1,0 +1,210 @@
+#include "runtime/CanvasImage.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace runtime {
+
+namespace {
+
+constexpr std::uint32_t Opaque = 0xFF000000u;
+
+} // namespace
+
+Raster CanvasImage::raster()
+{
+    if (m_image.isNull()) {
+        return {nullptr, 0, 0, 0};
+    }
+    return {reinterpret_cast<std::uint32_t*>(m_image.bits()), m_image.width(), m_image.height(),
+            m_image.bytesPerLine() / static_cast<int>(sizeof(std::uint32_t))};
+}
+
+void CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb background)
+{
+    if (m_image.size() == device && m_ratio == ratio) {
+        return;
+    }
+    const std::uint32_t backgroundPixel = background | Opaque;
+    QImage fitted;
+    std::vector<std::uint32_t> rowColors;
+    if (!device.isEmpty()) {
+        // Not filled: every row starts out waiting for the background.
+        fitted = QImage(device, QImage::Format_RGB32);
+        fitted.setDevicePixelRatio(ratio);
+        rowColors.assign(static_cast<std::size_t>(device.height()), backgroundPixel);
+        if (keepDrawing && !m_image.isNull() && m_ratio == ratio) {
+            const QImage& old = finished();
+            const int columns = std::min(old.width(), fitted.width());
+            for (int y = 0; y < std::min(old.height(), fitted.height()); ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(fitted.scanLine(y));
+                std::memcpy(row, old.constScanLine(y), static_cast<std::size_t>(columns) * 4);
+                fillPixels(row + columns, fitted.width() - columns, backgroundPixel);
+                rowColors[static_cast<std::size_t>(y)] = RowDrawn;
+            }
+        }
+    }
+    m_pending.lefts.clear();
+    m_image = std::move(fitted);
+    m_rowColors = std::move(rowColors);
+    m_ratio = ratio;
+}
+
+void CanvasImage::clear(QRgb pixel)
+{
+    m_pending.lefts.clear();
+    std::fill(m_rowColors.begin(), m_rowColors.end(), pixel | Opaque);
+}
+
+void CanvasImage::finishRow(Raster& pixels, int y)
+{
+    std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
+    if (color != RowDrawn) {
+        pixels.fillRow(y, color);
+        color = RowDrawn;
+    }
+}
+
+PixelRect CanvasImage::horizontalLine(int from, int to, int top, const DevicePen& pen)
+{
+    writePendingColumns();
+    Raster pixels = raster();
+    const PixelRect area =
+        pixels.clipped({std::min(from, to), top, std::abs(to - from), pen.width});
+    if (area.isEmpty()) {
+        return {};
+    }
+    const bool wholeRows = area.width == pixels.width();
+    if (wholeRows && !pen.dotted) {
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            m_rowColors[static_cast<std::size_t>(y)] = pen.pixel;
+        }
+        return area;
+    }
+    if (wholeRows) {
+        const auto bytes = static_cast<std::size_t>(pixels.width()) * sizeof(std::uint32_t);
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
+            auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+            if (color == RowDrawn) {
+                Raster::dots(row, 0, pixels.width(), pen);
+            } else {
+                std::memcpy(row, dottedRow(color, pen).data(), bytes);
+                color = RowDrawn;
+            }
+        }
+        return area;
+    }
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        finishRow(pixels, y);
+    }
+    return pixels.horizontalLine(from, to, top, pen);
+}
+
+PixelRect CanvasImage::verticalLine(int from, int to, int left, const DevicePen& pen)
+{
+    const int top = std::min(from, to);
+    const int bottom = std::max(from, to);
+    if (!m_pending.lefts.empty() &&
+        (m_pending.from != top || m_pending.to != bottom || m_pending.pen != pen)) {
+        writePendingColumns();
+    }
+    m_pending.from = top;
+    m_pending.to = bottom;
+    m_pending.pen = pen;
+    m_pending.lefts.push_back(left);
+    return raster().clipped({left, top, pen.width, bottom - top});
+}
+
+const std::vector<std::uint32_t>& CanvasImage::dottedRow(std::uint32_t under, const DevicePen& pen)
+{
+    DottedRow& row = m_dottedRow;
+    const auto width = static_cast<std::size_t>(m_image.width());
+    if (row.under != under || row.pen != pen || row.pixels.size() != width) {
+        row.under = under;
+        row.pen = pen;
+        row.pixels.resize(width);
+        fillPixels(row.pixels.data(), m_image.width(), under);
+        Raster::dots(row.pixels.data(), 0, m_image.width(), pen);
+    }
+    return row.pixels;
+}
+
+void CanvasImage::writePendingColumns()
+{
+    if (m_pending.lefts.empty()) {
+        return;
+    }
+    Raster pixels = raster();
+    const DevicePen& pen = m_pending.pen;
+    const std::vector<Span> spans = pixels.columnSpans(m_pending.lefts, pen.width);
+    const PixelRect rows =
+        pixels.clipped({0, m_pending.from, pixels.width(), m_pending.to - m_pending.from});
+    m_pending.lefts.clear();
+    if (spans.empty() || rows.isEmpty()) {
+        return;
+    }
+    const bool wholeRows = spans.size() == 1 && spans.front() == Span{0, pixels.width()};
+    std::vector<std::uint32_t> ink(static_cast<std::size_t>(pixels.width()));
+    fillPixels(ink.data(), pixels.width(), pen.pixel);
+    for (int y = rows.y; y < rows.y + rows.height; ++y) {
+        if (pen.dotted && !pen.dotAt(y)) {
+            continue;
+        }
+        std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
+        if (color == pen.pixel) {
+            continue; // the row already is that colour throughout
+        }
+        if (wholeRows) {
+            color = pen.pixel;
+            continue;
+        }
+        finishRow(pixels, y);
+        pixels.writeSpans(y, spans, pen.pixel, ink.data());
+    }
+}
+
+PixelRect CanvasImage::slantedLine(QPointF from, QPointF to, const CanvasPen& pen)
+{
+    if (m_image.isNull()) {
+        return {};
+    }
+    finished();
+    // Slanted lines are rare; the painter lives only for this one line.
+    QPainter painter(&m_image);
+    QPen slanted{QColor::fromRgb(pen.pixel)};
+    slanted.setWidth(pen.width);
+    slanted.setCapStyle(Qt::FlatCap);
+    if (pen.dotted) {
+        slanted.setDashPattern({1.0, 1.0});
+    }
+    painter.setPen(slanted);
+    painter.drawLine(from, to);
+    painter.end();
+    const QRectF logical =
+        QRectF(from, to).normalized().adjusted(-pen.width, -pen.width, pen.width, pen.width);
+    const QRect device =
+        QRectF(logical.topLeft() * m_ratio, logical.size() * m_ratio).toAlignedRect();
+    return raster().clipped({device.x(), device.y(), device.width(), device.height()});
+}
+
+const QImage& CanvasImage::finished()
+{
+    return finishedRows(0, m_image.height());
+}
+
+const QImage& CanvasImage::finishedRows(int top, int bottom)
+{
+    writePendingColumns();
+    Raster pixels = raster();
+    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height()); ++y) {
+        finishRow(pixels, y);
+    }
+    return m_image;
+}
+
+} // namespace runtime

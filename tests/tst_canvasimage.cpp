@@ -1,0 +1,200 @@
+// The canvas's picture defers and batches its writes; whatever the order of drawing, the
+// finished picture must be exactly what drawing each line at once gives.
+
+#include "runtime/CanvasImage.h"
+#include "runtime/Raster.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace runtime;
+
+namespace {
+
+constexpr QRgb Colors[] = {0xFFFFFFFF, 0xFF9B9B9B, 0xFF000080, 0xFFFF8000};
+
+// The same drawing done at once, line by line, on a plain image.
+class AtOnce {
+public:
+    void fit(QSize size, qreal ratio, bool keep, QRgb background)
+    {
+        QImage fitted(size, QImage::Format_RGB32);
+        fitted.setDevicePixelRatio(ratio);
+        fitted.fill(background);
+        if (keep && !m_image.isNull()) {
+            QPainter painter(&fitted);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(0, 0), m_image);
+        }
+        m_image = fitted;
+    }
+    void clear(QRgb pixel) { m_image.fill(pixel); }
+    Raster raster()
+    {
+        return {reinterpret_cast<std::uint32_t*>(m_image.bits()), m_image.width(), m_image.height(),
+                m_image.bytesPerLine() / 4};
+    }
+    const QImage& image() const { return m_image; }
+    QImage& image() { return m_image; }
+
+private:
+    QImage m_image;
+};
+
+// Where two pictures first differ, or nothing.
+QString difference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size()) {
+        return QStringLiteral("sizes differ");
+    }
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                return QStringLiteral("pixel %1,%2: %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, y), 8, 16);
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestCanvasImage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anyDrawingEqualsDrawingAtOnce_data();
+    void anyDrawingEqualsDrawingAtOnce();
+    void paintingSomeRowsFinishesThem();
+    void keptDrawingSurvivesAResize();
+};
+
+void TestCanvasImage::anyDrawingEqualsDrawingAtOnce_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u, 17u, 2024u, 99991u}) {
+        QTest::addRow("seed %u", seed) << seed;
+    }
+}
+
+void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const auto any = [&](int below) { return static_cast<int>(random.bounded(below)); };
+    const auto anyColor = [&] { return Colors[any(4)]; };
+
+    CanvasImage deferred;
+    AtOnce atOnce;
+    QSize size(37, 23);
+    deferred.fit(size, 1, false, Colors[0]);
+    atOnce.fit(size, 1, false, Colors[0]);
+    for (int step = 0; step < 600; ++step) {
+        const DevicePen pen{1 + any(4), any(3) == 0, anyColor(), any(5) - 2};
+        // Lines often run from edge to edge and repeat their pen, as a grid's do.
+        const bool edgeToEdge = any(2) == 0;
+        const int from = edgeToEdge ? 0 : any(45) - 4;
+        const int to = edgeToEdge ? 60 : any(45) - 4;
+        const int at = any(30) - 3;
+        switch (any(9)) {
+        case 0: {
+            const QRgb background = anyColor();
+            deferred.clear(background);
+            atOnce.clear(background);
+            break;
+        }
+        case 1:
+        case 2:
+            QCOMPARE(deferred.horizontalLine(from, to, at, pen).isEmpty(),
+                     atOnce.raster().horizontalLine(from, to, at, pen).isEmpty());
+            break;
+        case 3:
+        case 4:
+        case 5: {
+            // Several vertical lines in a row with one pen, as a vertical pass draws them.
+            const int count = 1 + any(6);
+            for (int line = 0; line < count; ++line) {
+                const int left = any(40) - 2;
+                deferred.verticalLine(from, to, left, pen);
+                atOnce.raster().verticalLine(from, to, left, pen);
+            }
+            break;
+        }
+        case 6: {
+            const QPointF a(any(37), any(23));
+            const QPointF b(any(37), any(23));
+            if (a.x() != b.x() && a.y() != b.y()) {
+                const CanvasPen slanted{pen.width, pen.dotted, pen.pixel};
+                deferred.slantedLine(a, b, slanted);
+                QPainter painter(&atOnce.image());
+                QPen qpen{QColor::fromRgb(pen.pixel)};
+                qpen.setWidth(pen.width);
+                qpen.setCapStyle(Qt::FlatCap);
+                if (pen.dotted) {
+                    qpen.setDashPattern({1.0, 1.0});
+                }
+                painter.setPen(qpen);
+                painter.drawLine(a, b);
+            }
+            break;
+        }
+        case 7: {
+            size = QSize(1 + any(45), 1 + any(30));
+            const bool keep = any(2) == 0;
+            const QRgb background = anyColor();
+            deferred.fit(size, 1, keep, background);
+            atOnce.fit(size, 1, keep, background);
+            break;
+        }
+        default: {
+            const QString wrong = difference(deferred.finished(), atOnce.image());
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(step) + wrong));
+        }
+        }
+    }
+    const QString wrong = difference(deferred.finished(), atOnce.image());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestCanvasImage::paintingSomeRowsFinishesThem()
+{
+    CanvasImage picture;
+    picture.fit({20, 10}, 1, false, Colors[0]);
+    picture.clear(Colors[2]);
+    picture.horizontalLine(0, 20, 4, {1, false, Colors[1]});
+    picture.verticalLine(0, 10, 7, {2, false, Colors[3]});
+    const QImage& rows = picture.finishedRows(3, 6);
+    for (int y = 3; y < 6; ++y) {
+        QCOMPARE(rows.pixel(0, y), y == 4 ? Colors[1] : Colors[2]);
+        QCOMPARE(rows.pixel(7, y), Colors[3]);
+        QCOMPARE(rows.pixel(8, y), Colors[3]);
+        QCOMPARE(rows.pixel(9, y), y == 4 ? Colors[1] : Colors[2]);
+    }
+    QCOMPARE(picture.finished().pixel(7, 9), Colors[3]);
+    QCOMPARE(picture.finished().pixel(0, 9), Colors[2]);
+}
+
+void TestCanvasImage::keptDrawingSurvivesAResize()
+{
+    CanvasImage picture;
+    picture.fit({20, 10}, 1, false, Colors[0]);
+    picture.horizontalLine(0, 20, 2, {1, false, Colors[2]});
+    picture.verticalLine(0, 10, 3, {1, false, Colors[2]});
+    picture.fit({30, 15}, 1, true, Colors[1]);
+    const QImage& kept = picture.finished();
+    QCOMPARE(kept.pixel(10, 2), Colors[2]);
+    QCOMPARE(kept.pixel(3, 8), Colors[2]);
+    QCOMPARE(kept.pixel(10, 5), Colors[0]);
+    QCOMPARE(kept.pixel(25, 2), Colors[1]);
+    QCOMPARE(kept.pixel(3, 12), Colors[1]);
+    picture.fit({10, 10}, 1, false, Colors[3]);
+    QCOMPARE(picture.finished().pixel(3, 2), Colors[3]);
+}
+
+QTEST_MAIN(TestCanvasImage)
+#include "tst_canvasimage.moc"

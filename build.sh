@@ -41,7 +41,7 @@ build() {
 
 run_tests() {
   local status=0
-  ctest --preset "$1" || status=$?
+  ctest --preset "$1" -j "$(nproc)" || status=$?
   return $status
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/Form.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 namespace runtime {
 
@@ -24,6 +25,24 @@ void FormWindow::changeEvent(QEvent* event)
     // resizes for the window's code, though the widget keeps its size.
     if (event->type() == QEvent::WindowStateChange && isMinimized() != m_minimised) {
         m_minimised = isMinimized();
+        m_form.resized();
+    }
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_followsScreens && windowHandle() != nullptr) {
+        m_followsScreens = true;
+        m_ratio = devicePixelRatioF();
+        connect(windowHandle(), &QWindow::screenChanged, this, &FormWindow::screenChanged);
+    }
+}
+
+void FormWindow::screenChanged()
+{
+    if (devicePixelRatioF() != m_ratio) {
+        m_ratio = devicePixelRatioF();
         m_form.resized();
     }
 }

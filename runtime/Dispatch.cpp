@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 namespace runtime::detail {
@@ -115,8 +116,10 @@ void runFromEventLoop(const Form& form, const Procedure& procedure)
         procedure();
     } catch (const RuntimeError& error) {
         endWithUntrappedError(error);
+    } catch (const std::bad_alloc&) {
+        endWithUntrappedError(RuntimeError(ErrorNumber::OutOfMemory));
     } catch (const std::exception& error) {
-        endWithUntrappedError(RuntimeError(ErrorNumber::InvalidPropertyValue, error.what()));
+        endWithUntrappedError(RuntimeError(ErrorNumber::InternalError, error.what()));
     }
 }
 

@@ -7,8 +7,12 @@ std::string describe(ErrorNumber number)
     switch (number) {
     case ErrorNumber::Overflow:
         return "Overflow";
+    case ErrorNumber::OutOfMemory:
+        return "Out of memory";
     case ErrorNumber::TypeMismatch:
         return "Type mismatch";
+    case ErrorNumber::InternalError:
+        return "Internal error";
     case ErrorNumber::ElementMissing:
         return "Control array element doesn't exist";
     case ErrorNumber::InvalidPropertyValue:

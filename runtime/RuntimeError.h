@@ -8,7 +8,9 @@ namespace runtime {
 // The run-time's errors, numbered as the window's code expects to meet them.
 enum class ErrorNumber : int {
     Overflow = 6,
+    OutOfMemory = 7,
     TypeMismatch = 13,
+    InternalError = 51,
     ElementMissing = 340,
     InvalidPropertyValue = 380,
 };

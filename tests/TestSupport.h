@@ -11,8 +11,17 @@
 #include <QString>
 
 #include <cmath>
+#include <string>
 
 namespace testing {
+
+// The window's title for a grid of whole cells, written out independently of the redraw.
+inline std::string expectedTitle(int rows, int columns)
+{
+    return std::string(33, ' ') +
+           "ZORVANTI with Grid Dimensions equal to (Rows = " + std::to_string(rows) +
+           ") (Columns = " + std::to_string(columns) + ")";
+}
 
 inline const QImage& imageOf(const runtime::PictureBox& box)
 {

@@ -19,16 +19,9 @@
 
 using form::Form1;
 using runtime::RGB;
+using testing::expectedTitle;
 
 namespace {
-
-const std::string Indent(33, ' ');
-
-std::string title(int rows, int columns)
-{
-    return Indent + "ZORVANTI with Grid Dimensions equal to (Rows = " + std::to_string(rows) +
-           ") (Columns = " + std::to_string(columns) + ")";
-}
 
 struct Layout {
     QRect canvas;
@@ -176,7 +169,7 @@ void TestForm1::startsWithTheStoredSettings()
 {
     Form1 window;
     window.Show();
-    QCOMPARE(window.Caption(), title(30, 40));
+    QCOMPARE(window.Caption(), expectedTitle(30, 40));
     QCOMPARE(window.Text1.Text(), std::string("20 px"));
     QVERIFY(window.Option1[0].Value());
     QVERIFY(!window.Option1[1].Value());
@@ -303,20 +296,23 @@ void TestForm1::resizing_data()
 
     const QRect stored(120, 0, 815, 604);
     QTest::newRow("larger") << QSize(1000, 700) << QRect(120, 0, 880, 700) << 473
-                            << QString::fromStdString(title(34, 43));
+                            << QString::fromStdString(expectedTitle(34, 43));
     QTest::newRow("taller: the panel follows the bottom edge")
         << QSize(935, 900) << QRect(120, 0, 815, 900) << 673
-        << QString::fromStdString(title(44, 40));
+        << QString::fromStdString(expectedTitle(44, 40));
     QTest::newRow("shorter than the panel: it leaves the top")
-        << QSize(935, 50) << QRect(120, 0, 815, 50) << -177 << QString::fromStdString(title(2, 40));
+        << QSize(935, 50) << QRect(120, 0, 815, 50) << -177
+        << QString::fromStdString(expectedTitle(2, 40));
     QTest::newRow("as wide as the canvas's left edge: no interior")
-        << QSize(120, 604) << QRect(120, 0, 0, 604) << 377 << QString::fromStdString(title(30, 0));
+        << QSize(120, 604) << QRect(120, 0, 0, 604) << 377
+        << QString::fromStdString(expectedTitle(30, 0));
     QTest::newRow("one pixel more: still no interior")
-        << QSize(121, 604) << QRect(120, 0, 1, 604) << 377 << QString::fromStdString(title(30, 0));
+        << QSize(121, 604) << QRect(120, 0, 1, 604) << 377
+        << QString::fromStdString(expectedTitle(30, 0));
     QTest::newRow("narrower than the canvas's left edge: nothing changes")
-        << QSize(100, 604) << stored << 377 << QString::fromStdString(title(30, 40));
-    QTest::newRow("one pixel high")
-        << QSize(935, 1) << QRect(120, 0, 815, 1) << -226 << QString::fromStdString(title(0, 40));
+        << QSize(100, 604) << stored << 377 << QString::fromStdString(expectedTitle(30, 40));
+    QTest::newRow("one pixel high") << QSize(935, 1) << QRect(120, 0, 815, 1) << -226
+                                    << QString::fromStdString(expectedTitle(0, 40));
 }
 
 void TestForm1::resizing()
@@ -461,8 +457,9 @@ void TestForm1::settingReactions()
     QCOMPARE(window.Option1[0].Value(), !millimetres);
     // Whatever the steps, the title counts the cells of the settings as they are now.
     const double unit = runtime::pixelsPerUnit(window.Picture1.ScaleMode());
-    QCOMPARE(window.Caption(), title(static_cast<int>(602 / unit / window.HScroll1.Value()),
-                                     static_cast<int>(813 / unit / window.HScroll1.Value())));
+    QCOMPARE(window.Caption(),
+             expectedTitle(static_cast<int>(602 / unit / window.HScroll1.Value()),
+                           static_cast<int>(813 / unit / window.HScroll1.Value())));
     QCOMPARE(window.LineColor, RGB(155, 155, 155));
     QCOMPARE(window.Picture1.BackColor(), RGB(255, 255, 255));
 }

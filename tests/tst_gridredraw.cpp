@@ -15,18 +15,12 @@
 using form::Form1;
 using runtime::ColorValue;
 using runtime::RGB;
+using testing::expectedTitle;
 
 namespace {
 
 constexpr ColorValue White = RGB(255, 255, 255);
 constexpr ColorValue Grey = RGB(155, 155, 155);
-
-std::string title(int rows, int columns)
-{
-    return std::string(33, ' ') +
-           "ZORVANTI with Grid Dimensions equal to (Rows = " + std::to_string(rows) +
-           ") (Columns = " + std::to_string(columns) + ")";
-}
 
 // What the grid should look like, in device pixels: the rows and columns its lines cover and,
 // for dotted lines, which pixels along a line carry a dot.
@@ -210,7 +204,7 @@ void TestGridRedraw::storedWindowGrid()
 {
     Form1 window;
     window.Show();
-    QCOMPARE(window.Caption(), title(30, 40));
+    QCOMPARE(window.Caption(), expectedTitle(30, 40));
     const QImage& image = testing::imageOf(window.Picture1);
     const ExpectedGrid grid = expectedGrid(window);
     QCOMPARE(grid.rows.size(), 31 * qRound(image.devicePixelRatio()));
@@ -226,7 +220,7 @@ void TestGridRedraw::spacingBeyondTheHeight()
     window.HScroll1.setValue(160);
     window.widget()->resize(935, 102);
     QCOMPARE(window.Picture1.ScaleHeight(), 100.0F);
-    QCOMPARE(window.Caption(), title(0, 5));
+    QCOMPARE(window.Caption(), expectedTitle(0, 5));
     const QImage& image = testing::imageOf(window.Picture1);
     const ExpectedGrid grid = expectedGrid(window);
     QCOMPARE(grid.rows, testing::coveredBy(0, 1, image.devicePixelRatio()));
@@ -243,7 +237,7 @@ void TestGridRedraw::millimetreGrid()
     QCOMPARE(window.Text1.Text(), std::string("20 mm"));
     const float height = window.Picture1.ScaleHeight();
     QVERIFY(height > 159.5F && height < 160.0F);
-    QCOMPARE(window.Caption(), title(7, 10));
+    QCOMPARE(window.Caption(), expectedTitle(7, 10));
     const QImage& image = testing::imageOf(window.Picture1);
     const ExpectedGrid grid = expectedGrid(window);
     // Lines at 0, 20, ..., 140 mm: 75.6 pixels apart.

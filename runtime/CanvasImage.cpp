@@ -194,17 +194,28 @@ PixelRect CanvasImage::slantedLine(QPointF from, QPointF to, const CanvasPen& pe
 
 const QImage& CanvasImage::finished()
 {
-    return finishedRows(0, m_image.height());
-}
-
-const QImage& CanvasImage::finishedRows(int top, int bottom)
-{
     writePendingColumns();
     Raster pixels = raster();
-    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height()); ++y) {
+    for (int y = 0; y < pixels.height(); ++y) {
         finishRow(pixels, y);
     }
     return m_image;
+}
+
+std::vector<CanvasImage::Band> CanvasImage::bandsForPaint(int top, int bottom)
+{
+    writePendingColumns();
+    std::vector<Band> bands;
+    for (int y = std::max(top, 0); y < std::min(bottom, m_image.height()); ++y) {
+        const std::uint32_t color = m_rowColors[static_cast<std::size_t>(y)];
+        const std::optional<QRgb> band =
+            color == RowDrawn ? std::nullopt : std::optional<QRgb>(color);
+        if (bands.empty() || bands.back().color != band) {
+            bands.push_back({y, y, band});
+        }
+        bands.back().bottom = y + 1;
+    }
+    return bands;
 }
 
 } // namespace runtime

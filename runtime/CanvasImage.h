@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointF>
 
+#include <optional>
 #include <vector>
 
 namespace runtime {
@@ -38,8 +39,16 @@ public:
 
     // Every pixel as drawn.
     const QImage& finished();
-    // At least rows [top, bottom) as drawn, which is all a paint of them needs.
-    const QImage& finishedRows(int top, int bottom);
+
+    // Rows [top, bottom) for a paint, in bands: rows that are one colour throughout but not yet
+    // written in (the paint can fill them), or rows as drawn in the image.
+    struct Band {
+        int top = 0;
+        int bottom = 0;
+        std::optional<QRgb> color;
+    };
+    std::vector<Band> bandsForPaint(int top, int bottom);
+    const QImage& image() const { return m_image; }
 
 private:
     // A row whose pixels are as drawn, rather than waiting to be set to one colour. Pixels of

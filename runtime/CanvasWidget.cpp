@@ -140,12 +140,23 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     if (dirty.isEmpty() || m_picture.size().isEmpty()) {
         return;
     }
+    // Rows of one colour not yet written into the picture are filled straight onto the screen:
+    // one pass over the memory instead of two.
     const qreal ratio = m_picture.ratio();
-    const QRectF source((dirty.x() - BorderWidth) * ratio, (dirty.y() - BorderWidth) * ratio,
-                        dirty.width() * ratio, dirty.height() * ratio);
-    const QImage& picture = m_picture.finishedRows(static_cast<int>(std::floor(source.top())),
-                                                   static_cast<int>(std::ceil(source.bottom())));
-    painter.drawImage(QRectF(dirty), picture, source);
+    const qreal left = (dirty.x() - BorderWidth) * ratio;
+    const qreal width = dirty.width() * ratio;
+    for (const CanvasImage::Band& band : m_picture.bandsForPaint(
+             static_cast<int>(std::floor((dirty.y() - BorderWidth) * ratio)),
+             static_cast<int>(std::ceil((dirty.bottom() + 1 - BorderWidth) * ratio)))) {
+        const QRectF target(dirty.x(), BorderWidth + band.top / ratio, dirty.width(),
+                            (band.bottom - band.top) / ratio);
+        if (band.color) {
+            painter.fillRect(target, QColor::fromRgb(*band.color));
+        } else {
+            painter.drawImage(target, m_picture.image(),
+                              QRectF(left, band.top, width, band.bottom - band.top));
+        }
+    }
     if (hasFocus()) {
         // A ring just inside the border, so that a small swatch shows it has the keyboard.
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));

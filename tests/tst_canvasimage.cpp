@@ -70,7 +70,7 @@ class TestCanvasImage : public QObject {
 private slots:
     void anyDrawingEqualsDrawingAtOnce_data();
     void anyDrawingEqualsDrawingAtOnce();
-    void paintingSomeRowsFinishesThem();
+    void paintingGetsRowsInBands();
     void keptDrawingSurvivesAResize();
 };
 
@@ -161,14 +161,26 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
-void TestCanvasImage::paintingSomeRowsFinishesThem()
+void TestCanvasImage::paintingGetsRowsInBands()
 {
     CanvasImage picture;
     picture.fit({20, 10}, 1, false, Colors[0]);
     picture.clear(Colors[2]);
     picture.horizontalLine(0, 20, 4, {1, false, Colors[1]});
+    // Rows of one colour come as that colour, for the paint to fill.
+    std::vector<CanvasImage::Band> bands = picture.bandsForPaint(3, 6);
+    QCOMPARE(bands.size(), std::size_t(3));
+    QCOMPARE(bands[0].top, 3);
+    QCOMPARE(bands[0].bottom, 4);
+    QCOMPARE(bands[0].color, std::optional<QRgb>(Colors[2]));
+    QCOMPARE(bands[1].color, std::optional<QRgb>(Colors[1]));
+    QCOMPARE(bands[2].bottom, 6);
+    // A vertical line makes them rows to copy, written in by then.
     picture.verticalLine(0, 10, 7, {2, false, Colors[3]});
-    const QImage& rows = picture.finishedRows(3, 6);
+    bands = picture.bandsForPaint(3, 6);
+    QCOMPARE(bands.size(), std::size_t(1));
+    QVERIFY(!bands[0].color);
+    const QImage& rows = picture.image();
     for (int y = 3; y < 6; ++y) {
         QCOMPARE(rows.pixel(0, y), y == 4 ? Colors[1] : Colors[2]);
         QCOMPARE(rows.pixel(7, y), Colors[3]);

@@ -13,6 +13,9 @@ packages=(
   fonts-liberation fonts-dejavu-extra
   # A private X server with a window manager for the tests of the real window.
   xvfb openbox xdotool wmctrl x11-utils
+  # The packaging tests: the validators of the installed desktop entry and AppStream metadata,
+  # and dpkg-shlibdeps, which reads the .deb's dependencies off the program.
+  desktop-file-utils appstream dpkg-dev
 )
 
 install_missing() {

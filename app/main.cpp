@@ -4,7 +4,9 @@
 int main(int argc, char* argv[])
 {
     return runtime::start(argc, argv,
-                          {.title = "ZORVANTI", .version = ZORVANTI_VERSION, .startupForm = [] {
-                               return std::make_unique<form::Form1>();
-                           }});
+                          {.title = "ZORVANTI",
+                           .version = ZORVANTI_VERSION,
+                           .desktopFileName = ZORVANTI_APP_ID,
+                           .iconImages = {":/zorvanti/icon-16x16.png", ":/zorvanti/icon-32x32.png"},
+                           .startupForm = [] { return std::make_unique<form::Form1>(); }});
 }

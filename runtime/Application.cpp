@@ -5,6 +5,8 @@
 #include "runtime/Form.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 
 #include <cstdio>
 #include <stdexcept>
@@ -12,7 +14,8 @@
 namespace runtime {
 
 namespace {
-// A fault in the window's own code (a procedure bound to an unknown control, say).
+// A fault in the window's own code (a procedure bound to an unknown control, say) or in the
+// build (an icon image that is not compiled in).
 constexpr int ExitBuildFailure = 70;
 } // namespace
 
@@ -21,6 +24,17 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
     QApplication::setApplicationVersion(QString::fromStdString(project.version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
+    QIcon icon;
+    for (const std::string& image : project.iconImages) {
+        // The images are compiled in: one that is missing is a fault of the build.
+        if (!QFileInfo::exists(QString::fromStdString(image))) {
+            std::fprintf(stderr, "%s: no icon image %s\n", project.title.c_str(), image.c_str());
+            return ExitBuildFailure;
+        }
+        icon.addFile(QString::fromStdString(image));
+    }
+    QApplication::setWindowIcon(icon);
     // The program ends when its last window unloads, not when the last one is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 

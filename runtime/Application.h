@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace runtime {
 
@@ -12,6 +13,11 @@ class Form;
 struct ProjectHeader {
     std::string title;
     std::string version;
+    // The desktop entry's name without ".desktop", by which the desktop matches the running
+    // window to its entry (and so to its icon and name).
+    std::string desktopFileName;
+    // The window icon's images, one for each size, as paths of compiled-in resources.
+    std::vector<std::string> iconImages;
     std::function<std::unique_ptr<Form>()> startupForm;
 };
 

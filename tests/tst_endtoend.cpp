@@ -152,6 +152,17 @@ public:
 
     bool viewable() const { return x("xwininfo", {"-id", m_window}).contains("IsViewable"); }
 
+    // A property of the window as the window manager reads it, without its name and type;
+    // "32c" for a list of numbers.
+    QString property(const QString& name, const QString& format = QString()) const
+    {
+        QStringList arguments{"-id", m_window, "-notype"};
+        if (!format.isEmpty()) {
+            arguments << format;
+        }
+        return x("xprop", arguments << name).section(" = ", 1);
+    }
+
     QImage screenshot() const { return grab(m_window.toULongLong()); }
 
     // The window with the window manager's frame around it.
@@ -259,6 +270,7 @@ private slots:
     void followsResizing();
     void minimisingAndRestoringKeepTheGrid();
     void settingsAndPalette();
+    void showsItsIconAndClass();
 };
 
 void TestEndToEnd::opensWithTheGrid()
@@ -368,6 +380,43 @@ void TestEndToEnd::settingsAndPalette()
     QVERIFY(program.finished());
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(program.errors(), QString());
+}
+
+void TestEndToEnd::showsItsIconAndClass()
+{
+    Program program;
+    QVERIFY(program.start());
+    // Each image of the icon property: its width, its height, then its pixels as ARGB.
+    const QStringList numbers = program.property("_NET_WM_ICON", "32c").split(", ");
+    QList<int> sizes;
+    for (qsizetype at = 0; at + 2 <= numbers.size();) {
+        const int width = numbers[at].toInt();
+        const int height = numbers[at + 1].toInt();
+        at += 2;
+        QCOMPARE(width, height);
+        QVERIFY(at + width * height <= numbers.size());
+        const QImage committed =
+            QImage(QStringLiteral(ZORVANTI_ICON_DIR "/icon-%1x%1.png").arg(width))
+                .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(committed.size(), QSize(width, height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const QRgb shown = numbers[at++].toUInt();
+                const QRgb drawn = committed.pixel(x, y);
+                // The colour of a transparent pixel does not count.
+                if (qAlpha(shown) != qAlpha(drawn) || (qAlpha(drawn) != 0 && shown != drawn)) {
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1x%1 icon, pixel %2,%3").arg(width).arg(x).arg(y)));
+                }
+            }
+        }
+        sizes.append(width);
+    }
+    QCOMPARE(sizes, QList<int>({16, 32}));
+    // The desktop entry's StartupWMClass names the window's class.
+    QCOMPARE(program.property("WM_CLASS").section('"', 3, 3), QStringLiteral(ZORVANTI_WM_CLASS));
+    program.close();
+    QVERIFY(program.finished());
 }
 
 // The test itself is a client of the private server, for its screenshots.

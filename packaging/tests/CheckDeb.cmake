@@ -1,0 +1,76 @@
+# cpack -G DEB, then the package: its name, version and architecture, a dependency for every
+# library the program links, and the same tree as an install into /usr.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DVERSION=... -DWM_CLASS=...
+#         -DCPACK=... -P CheckDeb.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/InstalledTree.cmake)
+
+function(run out)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    string(JOIN " " command ${ARGN})
+    fail("${command}: ${output}${errors}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+run(ignored ${CPACK} -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake")
+run(architecture dpkg --print-architecture)
+set(deb "${WORK_DIR}/zorvanti_${VERSION}_${architecture}.deb")
+if(NOT EXISTS "${deb}")
+  file(GLOB made "${WORK_DIR}/*.deb")
+  fail("no ${deb}; made: ${made}")
+endif()
+
+foreach(field Package Version Architecture)
+  run(value dpkg-deb --field "${deb}" ${field})
+  set(${field} "${value}")
+endforeach()
+if(NOT Package STREQUAL "zorvanti" OR NOT Version STREQUAL VERSION
+    OR NOT Architecture STREQUAL architecture)
+  fail("${deb}: Package ${Package}, Version ${Version}, Architecture ${Architecture}")
+endif()
+
+# Every library the packaged program links comes from a package that it depends on.
+run(depends dpkg-deb --field "${deb}" Depends)
+string(REGEX REPLACE " *\\([^)]*\\)" "" names "${depends}")
+string(REGEX REPLACE "[ ]*[,|][ ]*" ";" names "${names}")
+file(REMOVE_RECURSE "${WORK_DIR}/root")
+run(ignored dpkg-deb --extract "${deb}" "${WORK_DIR}/root")
+run(dynamic readelf --dynamic "${WORK_DIR}/root/usr/bin/zorvanti")
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+if(NOT needed)
+  fail("${deb}: the program links no shared library")
+endif()
+run(resolved ldd "${WORK_DIR}/root/usr/bin/zorvanti")
+foreach(line IN LISTS needed)
+  string(REGEX REPLACE "Shared library: \\[(.+)\\]" "\\1" library "${line}")
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" pattern "${library}")
+  if(NOT resolved MATCHES "${pattern} => ([^ ]+)")
+    fail("ldd does not find ${library}")
+  endif()
+  set(path "${CMAKE_MATCH_1}")
+  # On a merged /usr the loader's path and the one dpkg recorded may differ by /usr.
+  string(REGEX REPLACE "^/usr/" "/" other "${path}")
+  if(other STREQUAL path)
+    set(other "/usr${path}")
+  endif()
+  execute_process(COMMAND dpkg-query --search "${path}" RESULT_VARIABLE status
+    OUTPUT_VARIABLE owner ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    execute_process(COMMAND dpkg-query --search "${other}" RESULT_VARIABLE status
+      OUTPUT_VARIABLE owner ERROR_QUIET)
+  endif()
+  if(NOT status EQUAL 0)
+    fail("no package owns ${path}")
+  endif()
+  string(REGEX REPLACE "[:,].*" "" owner "${owner}")
+  if(NOT owner IN_LIST names)
+    fail("${deb}: Depends (${depends}) lacks ${owner}, which has ${library}")
+  endif()
+endforeach()
+
+check_installed_tree("${WORK_DIR}/root" /usr)
+file(REMOVE_RECURSE "${WORK_DIR}")

@@ -264,6 +264,8 @@ void onScreen(const char* self)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    QTemporaryDir runtimeDir;
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     std::printf("\nFrom a setting change to the picture on screen (Xvfb), 3840x2160, spacing 1:\n");

@@ -366,7 +366,7 @@ struct State {
 
 State stateOf(const Form1& window)
 {
-    return {testing::imageOf(window.Picture1).copy(),
+    return {testing::imageOf(window.Picture1),
             window.Caption(),
             window.Text1.Text(),
             window.Picture1.widget()->geometry(),
@@ -580,16 +580,21 @@ private:
         return screenBroken(now.image);
     }
 
-    // What reached the screen is what the canvas holds, where the window shows the canvas.
+    // What reached the screen is what the canvas holds, where the window shows the canvas. At
+    // a fractional scale factor the interior starts between two device pixels, so that the
+    // screen shows the image resampled: there only whole ratios are compared.
     QString screenBroken(const QImage& image) const
     {
         QWidget* window = m_window->widget();
-        if (!window->isVisible() || window->isMinimized() || image.isNull()) {
+        const qreal ratio = image.devicePixelRatio();
+        if (!window->isVisible() || window->isMinimized() || image.isNull() ||
+            ratio != std::floor(ratio)) {
             return {};
         }
-        const QImage screen =
-            QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
-        const qreal ratio = image.devicePixelRatio();
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(window->winId())
+                                  .toImage()
+                                  .convertToFormat(image.format());
         const QPoint corner =
             (m_window->Picture1.widget()->pos() +
              QPoint(runtime::CanvasWidget::BorderWidth, runtime::CanvasWidget::BorderWidth)) *
@@ -597,14 +602,15 @@ private:
         const QRect shown =
             QRect(corner, image.size()) & screen.rect() & QRect(QPoint(), window->size() * ratio);
         for (int y = shown.top(); y <= shown.bottom(); ++y) {
+            const auto* onScreen = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+            const auto* held = reinterpret_cast<const QRgb*>(image.constScanLine(y - corner.y()));
             for (int x = shown.left(); x <= shown.right(); ++x) {
-                if (screen.pixel(x, y) != image.pixel(x - corner.x(), y - corner.y())) {
+                if (onScreen[x] != held[x - corner.x()]) {
                     return QStringLiteral("the screen shows %1 at %2,%3 where the canvas holds %4")
-                        .arg(screen.pixel(x, y) & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+                        .arg(onScreen[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
                         .arg(x)
                         .arg(y)
-                        .arg(image.pixel(x - corner.x(), y - corner.y()) & 0xFFFFFFu, 6, 16,
-                             QLatin1Char('0'));
+                        .arg(held[x - corner.x()] & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
                 }
             }
         }

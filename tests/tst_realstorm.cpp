@@ -88,9 +88,11 @@ QSize stormSize(Random& random)
 
 class Storm {
 public:
-    Storm(Program& program, unsigned seed)
+    // A storm that keeps the window's size leaves out resizing and minimising.
+    Storm(Program& program, unsigned seed, bool keepsSize)
         : m_program(program)
         , m_random(seed)
+        , m_keepsSize(keepsSize)
     {
     }
 
@@ -117,7 +119,7 @@ public:
                      << "--window" << window << number(at.x()) << number(at.y());
         };
         for (int i = 0; i < ChainLength; ++i) {
-            switch (uniform(m_random, 0, 19)) {
+            switch (uniform(m_random, m_keepsSize ? 3 : 0, 19)) {
             case 0:
             case 1:
                 commands << "windowsize" << window;
@@ -162,6 +164,7 @@ public:
 private:
     Program& m_program;
     Random m_random;
+    bool m_keepsSize = false;
 };
 
 QProcessEnvironment sanitizerEnvironment()
@@ -223,13 +226,19 @@ void TestRealStorm::storm()
     bool counted = false;
     const int count = qEnvironmentVariableIntValue("ZORVANTI_REALSTORM_ACTIONS", &counted);
     const int actions = counted ? count : StormActions;
-    const QSize finalSize = environmentSize("ZORVANTI_REALSTORM_SIZE", FinalSize);
+    // A size asked for holds through the storm, which then leaves the window's size alone.
+    const QSize asked = environmentSize("ZORVANTI_REALSTORM_SIZE", {});
+    const QSize finalSize = asked.isEmpty() ? FinalSize : asked;
     qInfo("seed %u, %d actions (replay with ZORVANTI_REALSTORM_SEED=%u)", stormSeed, actions,
           stormSeed);
 
     Program program;
     QVERIFY(program.start(wrapper(), sanitizerEnvironment()));
-    Storm storm(program, stormSeed);
+    if (!asked.isEmpty()) {
+        program.resize(asked);
+        QTRY_COMPARE_WITH_TIMEOUT(program.size(), asked, ActionTimeout);
+    }
+    Storm storm(program, stormSeed, !asked.isEmpty());
     int runs = 1;
     // E&xit pressed: that run must have ended well too, and another one goes on.
     const auto keepRunning = [&] {
@@ -238,7 +247,13 @@ void TestRealStorm::storm()
         }
         endedWell(program);
         ++runs;
-        return !QTest::currentTestFailed() && program.start(wrapper(), sanitizerEnvironment());
+        if (QTest::currentTestFailed() || !program.start(wrapper(), sanitizerEnvironment())) {
+            return false;
+        }
+        if (!asked.isEmpty()) {
+            program.resize(asked);
+        }
+        return true;
     };
     for (int sent = 0; sent < actions; sent += ChainLength) {
         program.xdotool(storm.chain(program.size()));

@@ -77,7 +77,10 @@ QtMessageHandler passOn = nullptr;
 
 void collectMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && !platformNotice(message)) {
+    if (platformNotice(message)) {
+        return;
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg) {
         messages() << message;
     } else {
         passOn(type, context, message);
@@ -176,8 +179,8 @@ QSize windowSize(Random& random, QSize now)
     case 6: // a few pixels either way
         return now + QSize(uniform(random, -5, 5), uniform(random, -5, 5));
     case 7: // larger than the screen
-        return {uniform(random, screen.width(), 2 * screen.width()),
-                uniform(random, screen.height(), 2 * screen.height())};
+        return {uniform(random, screen.width(), screen.width() * 3 / 2),
+                uniform(random, screen.height(), screen.height() * 3 / 2)};
     default:
         return {uniform(random, 300, 1400), uniform(random, 200, 1000)};
     }
@@ -412,7 +415,18 @@ public:
     {
         runtime::setEventProcessingHook([this] { atEventProcessingPoint(); });
     }
-    ~Storm() { runtime::setEventProcessingHook({}); }
+    // Leaves nothing behind that the next storm would start from: no button held down, no
+    // list open.
+    ~Storm()
+    {
+        runtime::setEventProcessingHook({});
+        for (Qt::MouseButton button : buttons()) {
+            QTest::mouseRelease(m_window->widget(), button);
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    }
     Storm(const Storm&) = delete;
     Storm& operator=(const Storm&) = delete;
 
@@ -443,6 +457,7 @@ public:
     }
 
     int actionsRun() const { return m_done; }
+    int eventProcessingPoints() const { return m_point; }
     int windowsOpened() const { return m_windows; }
 
 private:
@@ -729,6 +744,9 @@ void TestStorm::storm()
     const QString broken = storm.run(actions);
     m_actions += storm.actionsRun();
     m_windows += storm.windowsOpened();
+    // The same seed gives the same figures, alone or after other storms.
+    qInfo("seed %u: %d actions, %d windows, %d event-processing points", seed, storm.actionsRun(),
+          storm.windowsOpened(), storm.eventProcessingPoints());
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
     --m_failures;
 }

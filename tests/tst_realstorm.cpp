@@ -294,6 +294,8 @@ void TestRealStorm::storm()
                              .arg(stormedFile, cleanFile)));
     }
 
+    // Closed in the middle of more input, lists and menus open or not.
+    program.xdotool(storm.chain(program.size()));
     program.close();
     endedWell(program);
 }

@@ -4,7 +4,7 @@
 // status 0 and print nothing: no painter warning, no sanitizer report and, in the sanitized
 // build, no leak. Once input stops the canvas is what a clean redraw of its settings shows.
 //
-// Replay a storm:  ZORVANTI_REALSTORM_SEED=1234 tst_realstorm
+// Same actions:    ZORVANTI_REALSTORM_SEED=1234 tst_realstorm (their timing is the machine's)
 // Measure memory:  ZORVANTI_PROGRAM_WRAPPER="/usr/bin/time -v -o rss.txt"
 //                  ZORVANTI_REALSTORM_SIZE=3962x2162 tst_realstorm
 

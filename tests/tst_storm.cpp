@@ -11,12 +11,10 @@
 #include "form/Form1.h"
 #include "runtime/EventLoop.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QPixmap>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -24,10 +22,12 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 
 using form::Form1;
@@ -41,7 +41,7 @@ constexpr int CiActions = 2500;
 constexpr int LongestBurst = 24;
 // An action put off to a redraw's event-processing point arrives at most this many points on.
 constexpr int LatestPoint = 60;
-// Failure messages end with this many of the last actions.
+// A failure prints this many of the last actions.
 constexpr int ActionsShown = 25;
 
 using Random = std::mt19937;

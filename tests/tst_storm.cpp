@@ -475,7 +475,7 @@ private:
         m_closed.reset();
         m_window = std::make_unique<Form1>();
         ++m_windows;
-        // Input may arrive while the window draws itself for the first time.
+        // Input may arrive while the window draws itself for the first time on showing.
         for (int early = uniform(m_random, 0, 2); early > 0; --early) {
             schedule(false);
         }
@@ -518,6 +518,10 @@ private:
         ++m_point;
         if (m_closed) {
             ++m_pointsAfterClosing;
+        }
+        // A window still loading has not been shown: no user can reach it yet.
+        if (m_window->isLoaded() && m_window->widget()->isHidden()) {
+            return;
         }
         while (!m_due.empty() && m_due.front().point <= m_point) {
             const Due due = m_due.front();

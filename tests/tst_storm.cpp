@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -43,6 +44,8 @@ constexpr int LongestBurst = 24;
 constexpr int LatestPoint = 60;
 // A failure prints this many of the last actions.
 constexpr int ActionsShown = 25;
+// An access key clicks its button a moment after the key, well within this many milliseconds.
+constexpr int AccessKeyClickWithin = 500;
 
 using Random = std::mt19937;
 
@@ -118,7 +121,9 @@ void wheel(QWidget* widget, int delta)
 }
 
 // The keys a user may press on whatever has the focus; none of them closes the window by
-// itself, though Space or Return on E&xit does.
+// itself, though Space or Return on E&xit does. No letters or digits: the list's type-ahead
+// joins keys that come within a moment of each other, so that a seed would not replay the same
+// on a faster or slower machine. The real window's storm types them.
 struct Key {
     const char* name;
     Qt::Key key;
@@ -140,10 +145,6 @@ const std::vector<Key>& keys()
         {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier},
         {"Tab", Qt::Key_Tab},
         {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
-        {"1", Qt::Key_1},
-        {"5", Qt::Key_5},
-        {"9", Qt::Key_9},
-        {"a", Qt::Key_A},
         {"Escape", Qt::Key_Escape},
         {"F4", Qt::Key_F4},
         {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
@@ -329,6 +330,18 @@ const std::vector<Action>& actions()
     return table;
 }
 
+// An access key holds its button down for a moment before it clicks. Waiting for that moment
+// here keeps what follows independent of the machine's speed; the key may also have gone to
+// an open list or an inactive window, and then nothing comes.
+void awaitAccessKeyClick(const Form1& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window.isLoaded() && waited.elapsed() < AccessKeyClickWithin) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, AccessKeyClickWithin);
+    }
+}
+
 // The ways to end, rarer than the rest.
 const std::vector<Action>& endings()
 {
@@ -346,6 +359,7 @@ const std::vector<Action>& endings()
         {1,
          [](Form1& w, Random&) {
              QTest::keyClick(w.widget()->windowHandle(), Qt::Key_X, Qt::AltModifier);
+             awaitAccessKeyClick(w);
              return QString("Alt+X");
          }},
     };

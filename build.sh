@@ -3,6 +3,11 @@
 #   ./build.sh run    installs what is missing, builds, and starts ZORVANTI
 #   ./build.sh test   installs what is missing, builds with warnings as errors and runs every
 #                     test, then builds and runs them all again under ASan and UBSan
+#   ./build.sh soak [SEEDS] [ACTIONS]
+#                     a long storm of random user actions on the window under ASan and UBSan:
+#                     SEEDS fresh seeds (10), ACTIONS actions each (10000), with its peak memory
+#   ./build.sh memory peak memory of the released program through a session on a 3840 x 2160
+#                     canvas
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,6 +21,8 @@ packages=(
   # The packaging tests: the validators of the installed desktop entry and AppStream metadata,
   # and dpkg-shlibdeps, which reads the .deb's dependencies off the program.
   desktop-file-utils appstream dpkg-dev
+  # Peak memory of the soak and of a session on a large canvas.
+  time
 )
 
 install_missing() {
@@ -65,8 +72,35 @@ case "${1:-}" in
     run_tests asan || status=1
     exit $status
     ;;
+  soak)
+    install_missing
+    build asan
+    report=$(mktemp)
+    status=0
+    # As the asan test preset runs it; each seed is logged and replays alone with
+    # ZORVANTI_STORM_SEED.
+    env QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 QTEST_FUNCTION_TIMEOUT=86400000 \
+      ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      ZORVANTI_STORM_SEEDS="${2:-10}" ZORVANTI_STORM_ACTIONS="${3:-10000}" \
+      /usr/bin/time -v -o "$report" build/asan/tests/tst_storm || status=$?
+    grep -E 'Maximum resident set size|Elapsed' "$report"
+    rm -f "$report"
+    exit $status
+    ;;
+  memory)
+    install_missing
+    build release
+    report=$(mktemp)
+    status=0
+    # The canvas is the window less the control panel's 120 pixels and the canvas's border.
+    ZORVANTI_PROGRAM_WRAPPER="/usr/bin/time -v -o $report" ZORVANTI_REALSTORM_SIZE=3962x2162 \
+      build/release/tests/tst_realstorm || status=$?
+    grep -E 'Maximum resident set size|Exit status' "$report"
+    rm -f "$report"
+    exit $status
+    ;;
   *)
-    echo "usage: $0 run | test" >&2
+    echo "usage: $0 run | test | soak [SEEDS] [ACTIONS] | memory" >&2
     exit 2
     ;;
 esac

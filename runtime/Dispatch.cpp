@@ -24,6 +24,8 @@ struct State {
     std::vector<Form*> forms;
     std::function<void()> eventProcessingHook;
     bool insideHook = false;
+    int eventProcessingDepth = 0;
+    int deepestEventProcessing = 0;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
     bool ending = false;
     int exitStatus = ExitSuccess;
@@ -166,6 +168,15 @@ namespace runtime {
 int DoEvents()
 {
     auto& s = detail::state();
+    struct Depth {
+        detail::State& s;
+        explicit Depth(detail::State& state)
+            : s(state)
+        {
+            s.deepestEventProcessing = std::max(s.deepestEventProcessing, ++s.eventProcessingDepth);
+        }
+        ~Depth() { --s.eventProcessingDepth; }
+    } depth(s);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (s.eventProcessingHook && !s.insideHook) {
         struct Inside {
@@ -197,6 +208,11 @@ int loadedFormCount()
 void setEventProcessingHook(std::function<void()> hook)
 {
     detail::state().eventProcessingHook = std::move(hook);
+}
+
+int deepestEventProcessing()
+{
+    return detail::state().deepestEventProcessing;
 }
 
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)

@@ -15,6 +15,9 @@ FormWindow::FormWindow(Form& form)
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A window of no area shows nothing. Qt would still paint what changed before it shrank
+    // into its empty backing store, and every painter would warn.
+    setUpdatesEnabled(!size().isEmpty());
     m_form.resized();
 }
 

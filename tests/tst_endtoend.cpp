@@ -1,20 +1,15 @@
 // The built program in a real window: a private X server with a window manager, driven from
 // outside as a user would, read back through the title and a screenshot.
 
-#include <QApplication>
-#include <QDir>
+#include "XSession.h"
+
 #include <QImage>
-#include <QPixmap>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
+
+using testing::ActionTimeout;
+using testing::Program;
 
 namespace {
 
-constexpr int StartTimeout = 20000;
-constexpr int ActionTimeout = 10000;
 const QString Indent(33, ' ');
 
 QString title(int rows, int columns)
@@ -24,205 +19,6 @@ QString title(int rows, int columns)
                .arg(rows)
                .arg(columns);
 }
-
-// Runs a command to its end and returns what it printed, without the final line break.
-QString run(const QProcessEnvironment& environment, const QString& program,
-            const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(ActionTimeout)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    while (output.endsWith('\n')) {
-        output.chop(1);
-    }
-    return output;
-}
-
-// A private X server at 96 dots per inch with a window manager, for the test's lifetime.
-class XSession {
-public:
-    ~XSession()
-    {
-        for (QProcess* process : {&m_windowManager, &m_server}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(ActionTimeout)) {
-                    process->kill();
-                    process->waitForFinished();
-                }
-            }
-        }
-    }
-
-    // Empty once both run; otherwise what failed.
-    QString start()
-    {
-        if (!m_runtimeDir.isValid()) {
-            return QStringLiteral("no temporary folder");
-        }
-        // The server picks a free display and writes its number to the descriptor given.
-        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                                "-dpi", "96", "-nolisten", "tcp", "-noreset"});
-        if (!m_server.waitForStarted(StartTimeout)) {
-            return QStringLiteral("Xvfb did not start: ") + m_server.errorString();
-        }
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(StartTimeout)) {
-            number += m_server.readAllStandardOutput();
-        }
-        if (number.trimmed().isEmpty()) {
-            return QStringLiteral("Xvfb gave no display number");
-        }
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert("DISPLAY", ':' + QString::fromLatin1(number.trimmed()));
-        m_environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
-        m_environment.remove("QT_QPA_PLATFORM");
-        m_environment.remove("QT_SCALE_FACTOR");
-        m_windowManager.setProcessEnvironment(m_environment);
-        m_windowManager.start(QStringLiteral("openbox"), {"--sm-disable"});
-        if (!m_windowManager.waitForStarted(StartTimeout)) {
-            return QStringLiteral("openbox did not start: ") + m_windowManager.errorString();
-        }
-        const bool managed = QTest::qWaitFor(
-            [&] {
-                return run(m_environment, "xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
-                    .contains("window id");
-            },
-            StartTimeout);
-        return managed ? QString() : QStringLiteral("openbox never took over the screen");
-    }
-
-    const QProcessEnvironment& environment() const { return m_environment; }
-
-private:
-    QTemporaryDir m_runtimeDir;
-    QProcess m_server;
-    QProcess m_windowManager;
-    QProcessEnvironment m_environment;
-};
-
-XSession* session = nullptr;
-
-// The program under test, in its window.
-class Program {
-public:
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    bool start()
-    {
-        m_process.setProcessEnvironment(session->environment());
-        m_process.start(QStringLiteral(ZORVANTI_PROGRAM), {});
-        if (!m_process.waitForStarted(StartTimeout)) {
-            return false;
-        }
-        const QString pid = QString::number(m_process.processId());
-        return QTest::qWaitFor(
-            [&] {
-                for (const QString& id :
-                     x("xdotool", {"search", "--onlyvisible", "--pid", pid}).split('\n')) {
-                    if (!id.isEmpty() && x("xdotool", {"getwindowname", id}).contains("ZORVANTI")) {
-                        m_window = id;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            StartTimeout);
-    }
-
-    QString title() const { return x("xdotool", {"getwindowname", m_window}); }
-
-    QSize size() const
-    {
-        const QString geometry = x("xdotool", {"getwindowgeometry", m_window});
-        const auto match = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
-        return {match.captured(1).toInt(), match.captured(2).toInt()};
-    }
-
-    bool viewable() const { return x("xwininfo", {"-id", m_window}).contains("IsViewable"); }
-
-    // A property of the window as the window manager reads it, without its name and type;
-    // "32c" for a list of numbers.
-    QString property(const QString& name, const QString& format = QString()) const
-    {
-        QStringList arguments{"-id", m_window, "-notype"};
-        if (!format.isEmpty()) {
-            arguments << format;
-        }
-        return x("xprop", arguments << name).section(" = ", 1);
-    }
-
-    QImage screenshot() const { return grab(m_window.toULongLong()); }
-
-    // The window with the window manager's frame around it.
-    QImage framedScreenshot() const
-    {
-        const auto match = QRegularExpression("Parent window id: (0x[0-9a-f]+)")
-                               .match(x("xwininfo", {"-tree", "-id", m_window}));
-        return grab(match.captured(1).toULongLong(nullptr, 16));
-    }
-
-    // Keys go to the active window, as the user's do.
-    void key(const QString& combination) const
-    {
-        x("xdotool", {"windowactivate", "--sync", m_window});
-        x("xdotool", {"key", "--clearmodifiers", combination});
-    }
-
-    // A press and release of a mouse button (1 left, 3 right) at a point of the client area.
-    void click(QPoint at, int button = 1) const
-    {
-        x("xdotool", {"mousemove", "--window", m_window, QString::number(at.x()),
-                      QString::number(at.y()), "click", QString::number(button)});
-    }
-
-    void type(const QStringList& keys) const
-    {
-        x("xdotool", QStringList{"key", "--delay", "50"} + keys);
-    }
-
-    void resize(QSize size) const
-    {
-        x("xdotool",
-          {"windowsize", m_window, QString::number(size.width()), QString::number(size.height())});
-    }
-
-    void minimise() const { x("xdotool", {"windowminimize", "--sync", m_window}); }
-    void restore() const { x("wmctrl", {"-i", "-a", m_window}); }
-    // As the title bar's close button does.
-    void close() const { x("wmctrl", {"-i", "-c", m_window}); }
-
-    bool finished() { return m_process.waitForFinished(ActionTimeout); }
-    int exitCode() const { return m_process.exitCode(); }
-    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
-private:
-    static QString x(const QString& program, const QStringList& arguments)
-    {
-        return run(session->environment(), program, arguments);
-    }
-
-    static QImage grab(WId window)
-    {
-        return QGuiApplication::primaryScreen()->grabWindow(window).toImage().convertToFormat(
-            QImage::Format_RGB32);
-    }
-
-    QProcess m_process;
-    QString m_window;
-};
 
 // Empty when the client area shows the stored layout's canvas with a grey grid every 20
 // pixels on white; otherwise the first pixel that does not.
@@ -419,25 +215,9 @@ void TestEndToEnd::showsItsIconAndClass()
     QVERIFY(program.finished());
 }
 
-// The test itself is a client of the private server, for its screenshots.
 int main(int argc, char* argv[])
 {
-    XSession xsession;
-    {
-        QCoreApplication probe(argc, argv);
-        const QString failure = xsession.start();
-        if (!failure.isEmpty()) {
-            qCritical("%s", qPrintable(failure));
-            return 1;
-        }
-    }
-    session = &xsession;
-    qputenv("DISPLAY", xsession.environment().value("DISPLAY").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", xsession.environment().value("XDG_RUNTIME_DIR").toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
-    TestEndToEnd test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::execUnderX<TestEndToEnd>(argc, argv, {1280, 1024});
 }
 
 #include "tst_endtoend.moc"

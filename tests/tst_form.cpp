@@ -151,6 +151,8 @@ private slots:
     void accessKeyPressesTheButton();
     void showLoadsOnceThenResizes();
     void minimisingIsAResizeToNothing();
+    void paintsQuietlyAtAnySize_data();
+    void paintsQuietlyAtAnySize();
     void unloadingEndsEventsAndDoEvents();
     void closingTheWindowUnloadsIt();
 };
@@ -389,6 +391,43 @@ void TestForm::minimisingIsAResizeToNothing()
     QCOMPARE(panel.ScaleWidth(), 0.0F);
     panel.widget()->setWindowState(Qt::WindowNoState);
     QCOMPARE(panel.log, (QStringList{"Resize 0x0", "Resize 300x200"}));
+}
+
+void TestForm::paintsQuietlyAtAnySize_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("nothing at all") << QSize(0, 0);
+    QTest::newRow("no width") << QSize(0, 150);
+    QTest::newRow("no height") << QSize(250, 0);
+    QTest::newRow("one pixel") << QSize(1, 1);
+    QTest::newRow("one pixel wide") << QSize(1, 150);
+    QTest::newRow("one pixel high") << QSize(250, 1);
+    QTest::newRow("larger than the screen") << QSize(3000, 2500);
+}
+
+// Whatever the window's size, and whatever it was before, repainting what changed warns of
+// nothing.
+void TestForm::paintsQuietlyAtAnySize()
+{
+    QFETCH(QSize, size);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    Panel panel;
+    panel.Show();
+    QCoreApplication::processEvents();
+    // Once painted with no area at all, then grown and shrunk again before the next paint.
+    panel.widget()->resize(0, 0);
+    QCoreApplication::processEvents();
+    panel.widget()->resize(160, 50);
+    panel.widget()->resize(size);
+    // Changes waiting to reach the screen, in the canvas and in other controls.
+    panel.Swatch[0].setBackColor(RGB(0, 255, 0));
+    panel.Bar.setValue(2);
+    panel.Box.setCaption("Changed");
+    QCoreApplication::processEvents();
+    panel.widget()->resize(300, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.widget()->size(), QSize(300, 200));
 }
 
 void TestForm::unloadingEndsEventsAndDoEvents()

@@ -1,0 +1,317 @@
+#pragma once
+
+// The built program in a real window: a private X server with a window manager, and the
+// program driven from outside as a user would, read back through its title and screenshots.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace testing {
+
+inline constexpr int StartTimeout = 20000;
+inline constexpr int ActionTimeout = 10000;
+
+// Runs a command to its end and returns what it printed, without the final line break.
+inline QString run(const QProcessEnvironment& environment, const QString& program,
+                   const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(ActionTimeout)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    while (output.endsWith('\n')) {
+        output.chop(1);
+    }
+    return output;
+}
+
+// A private X server at 96 dots per inch with a window manager, for the test's lifetime.
+class XSession {
+public:
+    ~XSession()
+    {
+        for (QProcess* process : {&m_windowManager, &m_server}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(ActionTimeout)) {
+                    process->kill();
+                    process->waitForFinished();
+                }
+            }
+        }
+    }
+
+    // Empty once both run; otherwise what failed. `windowManagerConfig`, when given, is the
+    // window manager's configuration instead of its own.
+    QString start(QSize screen, const QString& windowManagerConfig = {})
+    {
+        if (!m_runtimeDir.isValid()) {
+            return QStringLiteral("no temporary folder");
+        }
+        // The server picks a free display and writes its number to the descriptor given.
+        m_server.start(QStringLiteral("Xvfb"),
+                       {"-displayfd", "1", "-screen", "0",
+                        QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-dpi",
+                        "96", "-nolisten", "tcp", "-noreset"});
+        if (!m_server.waitForStarted(StartTimeout)) {
+            return QStringLiteral("Xvfb did not start: ") + m_server.errorString();
+        }
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(StartTimeout)) {
+            number += m_server.readAllStandardOutput();
+        }
+        if (number.trimmed().isEmpty()) {
+            return QStringLiteral("Xvfb gave no display number");
+        }
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert("DISPLAY", ':' + QString::fromLatin1(number.trimmed()));
+        m_environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+        m_environment.remove("QT_QPA_PLATFORM");
+        m_environment.remove("QT_SCALE_FACTOR");
+        m_windowManager.setProcessEnvironment(m_environment);
+        QStringList arguments{"--sm-disable"};
+        if (!windowManagerConfig.isEmpty()) {
+            arguments << "--config-file" << windowManagerConfig;
+        }
+        m_windowManager.start(QStringLiteral("openbox"), arguments);
+        if (!m_windowManager.waitForStarted(StartTimeout)) {
+            return QStringLiteral("openbox did not start: ") + m_windowManager.errorString();
+        }
+        const bool managed = QTest::qWaitFor(
+            [&] {
+                return run(m_environment, "xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                    .contains("window id");
+            },
+            StartTimeout);
+        return managed ? QString() : QStringLiteral("openbox never took over the screen");
+    }
+
+    const QProcessEnvironment& environment() const { return m_environment; }
+
+private:
+    QTemporaryDir m_runtimeDir;
+    QProcess m_server;
+    QProcess m_windowManager;
+    QProcessEnvironment m_environment;
+};
+
+inline XSession* session = nullptr;
+
+// The program under test, in its window.
+class Program {
+public:
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // `wrapper` runs the program, as /usr/bin/time does; `extra` adds to its environment.
+    bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {})
+    {
+        QProcessEnvironment environment = session->environment();
+        environment.insert(extra);
+        m_process.setProcessEnvironment(environment);
+        const QStringList command = wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)};
+        m_process.start(command.first(), command.mid(1));
+        if (!m_process.waitForStarted(StartTimeout)) {
+            return false;
+        }
+        // Behind a wrapper the window belongs to the wrapper's child; only one program runs.
+        const QStringList search =
+            wrapper.isEmpty() ? QStringList{"search", "--onlyvisible", "--pid",
+                                            QString::number(m_process.processId())}
+                              : QStringList{"search", "--onlyvisible", "--name", "ZORVANTI"};
+        return QTest::qWaitFor(
+            [&] {
+                for (const QString& id : x("xdotool", search).split('\n')) {
+                    if (!id.isEmpty() && x("xdotool", {"getwindowname", id}).contains("ZORVANTI")) {
+                        m_window = id;
+                        m_pid = x("xdotool", {"getwindowpid", id}).toLongLong();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            StartTimeout);
+    }
+
+    const QString& window() const { return m_window; }
+
+    QString title() const { return x("xdotool", {"getwindowname", m_window}); }
+
+    // A property of the window as the window manager reads it, without its name and type;
+    // "32c" for a list of numbers.
+    QString property(const QString& name, const QString& format = QString()) const
+    {
+        QStringList arguments{"-id", m_window, "-notype"};
+        if (!format.isEmpty()) {
+            arguments << format;
+        }
+        return x("xprop", arguments << name).section(" = ", 1);
+    }
+
+    QSize size() const
+    {
+        const QString geometry = x("xdotool", {"getwindowgeometry", m_window});
+        const auto match = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
+        return {match.captured(1).toInt(), match.captured(2).toInt()};
+    }
+
+    bool viewable() const { return x("xwininfo", {"-id", m_window}).contains("IsViewable"); }
+
+    QImage screenshot() const { return grab(m_window.toULongLong()); }
+
+    // The window with the window manager's frame around it.
+    QImage framedScreenshot() const
+    {
+        const auto match = QRegularExpression("Parent window id: (0x[0-9a-f]+)")
+                               .match(x("xwininfo", {"-tree", "-id", m_window}));
+        return grab(match.captured(1).toULongLong(nullptr, 16));
+    }
+
+    // Keys go to the active window, as the user's do.
+    void key(const QString& combination) const
+    {
+        x("xdotool", {"windowactivate", "--sync", m_window});
+        x("xdotool", {"key", "--clearmodifiers", combination});
+    }
+
+    // A press and release of a mouse button (1 left, 3 right) at a point of the client area.
+    void click(QPoint at, int button = 1) const
+    {
+        x("xdotool", {"mousemove", "--window", m_window, QString::number(at.x()),
+                      QString::number(at.y()), "click", QString::number(button)});
+    }
+
+    void type(const QStringList& keys) const
+    {
+        x("xdotool", QStringList{"key", "--delay", "50"} + keys);
+    }
+
+    // Many xdotool commands in one go, as fast as the server takes them.
+    void xdotool(const QStringList& commands) const { x("xdotool", commands); }
+
+    void move(QPoint to) const
+    {
+        x("xdotool",
+          {"windowmove", "--sync", m_window, QString::number(to.x()), QString::number(to.y())});
+    }
+
+    void resize(QSize size) const
+    {
+        x("xdotool",
+          {"windowsize", m_window, QString::number(size.width()), QString::number(size.height())});
+    }
+
+    void minimise() const { x("xdotool", {"windowminimize", "--sync", m_window}); }
+    void restore() const { x("wmctrl", {"-i", "-a", m_window}); }
+    // As the title bar's close button does.
+    void close() const { x("wmctrl", {"-i", "-c", m_window}); }
+
+    // Waits until the program has stopped working: its processor time and its title stay the
+    // same over a few looks a tenth of a second apart.
+    bool settled(int timeout = 4 * ActionTimeout) const
+    {
+        constexpr int Interval = 100;
+        constexpr int StillLooks = 3;
+        QString last;
+        int still = 0;
+        QElapsedTimer sinceLook;
+        sinceLook.start();
+        return QTest::qWaitFor(
+            [&] {
+                if (sinceLook.elapsed() < Interval) {
+                    return false;
+                }
+                sinceLook.restart();
+                const QString look = processorTime() + '|' + title();
+                still = look == last ? still + 1 : 0;
+                last = look;
+                return still >= StillLooks;
+            },
+            timeout);
+    }
+
+    bool finished()
+    {
+        return m_process.state() == QProcess::NotRunning ||
+               m_process.waitForFinished(4 * ActionTimeout);
+    }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+
+private:
+    static QString x(const QString& program, const QStringList& arguments)
+    {
+        return run(session->environment(), program, arguments);
+    }
+
+    static QImage grab(WId window)
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(window).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    }
+
+    // User and system time so far, in clock ticks, from /proc.
+    QString processorTime() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        // The fields after the command's name, which is in parentheses and may hold spaces.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        constexpr int UserTime = 11;
+        constexpr int SystemTime = 12;
+        return fields.size() > SystemTime ? fields[UserTime] + ' ' + fields[SystemTime]
+                                          : QByteArray();
+    }
+
+    QProcess m_process;
+    QString m_window;
+    qint64 m_pid = 0;
+};
+
+// Starts the X session, makes the test a client of it for its screenshots, and runs the test.
+template <class Test>
+int execUnderX(int argc, char* argv[], QSize screen, const QString& windowManagerConfig = {})
+{
+    XSession xsession;
+    {
+        QCoreApplication probe(argc, argv);
+        const QString failure = xsession.start(screen, windowManagerConfig);
+        if (!failure.isEmpty()) {
+            qCritical("%s", qPrintable(failure));
+            return 1;
+        }
+    }
+    session = &xsession;
+    qputenv("DISPLAY", xsession.environment().value("DISPLAY").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", xsession.environment().value("XDG_RUNTIME_DIR").toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    Test test;
+    const int status = QTest::qExec(&test, argc, argv);
+    session = nullptr;
+    return status;
+}
+
+} // namespace testing

@@ -43,10 +43,11 @@ const runtime::FormDescription& form1Description()
         .controls = {
             {.kind = ControlKind::Frame, .name = "Frame1", .caption = "Controls",
              .left = 0, .top = 5520, .width = 1695, .height = 3255, .tabIndex = 2},
-            // Lies beneath the frame and is switched off: the user never presses it.
+            // Switched off and not drawn, the user never presses it: it lies beneath the frame at
+            // the stored size, but a taller window moves the frame down and would uncover it.
             {.kind = ControlKind::CommandButton, .name = "Command1", .caption = "Update",
              .left = 240, .top = 6840, .width = 1095, .height = 615, .tabIndex = 1,
-             .enabled = false},
+             .enabled = false, .visible = false},
             // The canvas has nothing to do with the keyboard.
             {.kind = ControlKind::PictureBox, .name = "Picture1",
              .left = 1800, .top = 120, .width = 12135, .height = 8895, .tabIndex = 0,

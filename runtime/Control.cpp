@@ -50,6 +50,9 @@ Control::Control(const Form& form, const ControlDescription& description, QWidge
     m_widget->setGeometry(twipsToPixels(description.left), twipsToPixels(description.top),
                           twipsToPixels(description.width), twipsToPixels(description.height));
     m_widget->setEnabled(description.enabled);
+    if (!description.visible) {
+        m_widget->hide();
+    }
     m_widget->setToolTip(qt(description.toolTip));
     if (!description.accessibleName.empty()) {
         m_widget->setAccessibleName(qt(description.accessibleName));
@@ -117,6 +120,16 @@ void Control::setHeight(float height)
         throw RuntimeError(ErrorNumber::InvalidPropertyValue);
     }
     m_widget->resize(m_widget->width(), toContainerPixels(height));
+}
+
+bool Control::Visible() const
+{
+    return !m_widget->isHidden();
+}
+
+void Control::setVisible(bool visible)
+{
+    m_widget->setHidden(!visible);
 }
 
 bool Control::Enabled() const

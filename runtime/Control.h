@@ -38,6 +38,9 @@ public:
 
     bool Enabled() const;
     void setEnabled(bool enabled);
+    // Whether the control is drawn when its window is shown.
+    bool Visible() const;
+    void setVisible(bool visible);
 
     std::string ToolTipText() const;
     void setToolTipText(const std::string& text);

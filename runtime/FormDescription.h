@@ -40,6 +40,7 @@ struct ControlDescription {
     int tabIndex = 0;
     std::optional<FontDescription> font = std::nullopt;
     bool enabled = true;
+    bool visible = true;
     // Whether the control takes part in keyboard focus; only for controls that can take it.
     bool tabStop = true;
     // A text field that shows what the program writes and takes no typing.

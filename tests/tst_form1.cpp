@@ -204,11 +204,12 @@ void TestForm1::startsWithTheStoredLayout()
     QCOMPARE(window.Frame1.widget()->geometry(), QRect(0, 377, 113, 217));
     QCOMPARE(window.HScroll1.widget()->geometry(), QRect(8, 16, 97, 9));
     QCOMPARE(window.Com_Exit.widget()->geometry(), QRect(8, 192, 97, 17));
-    // Update lies switched off beneath the panel.
+    // Update is switched off and not drawn, also where a taller window moves the panel down.
     QVERIFY(!window.Command1.Enabled());
-    const QRect update = window.Command1.widget()->geometry();
-    QVERIFY(window.widget()->childAt(update.center()) != window.Command1.widget());
-    QVERIFY(window.Frame1.widget()->geometry().contains(update));
+    QVERIFY(!window.Command1.widget()->isVisible());
+    window.widget()->resize(935, 900);
+    QVERIFY(window.widget()->childAt(window.Command1.widget()->geometry().center()) !=
+            window.Command1.widget());
 }
 
 void TestForm1::swatchesHoldTheirColours_data()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Everything a fresh Debian 12 or Ubuntu 24.04 machine needs, in one command:
+# Everything a fresh Debian 12 or 13 (or Ubuntu 24.04) machine needs, in one command:
 #   ./build.sh run    installs what is missing, builds, and starts ZORVANTI
 #   ./build.sh test   installs what is missing, builds with warnings as errors and runs every
 #                     test, then builds and runs them all again under ASan and UBSan
@@ -11,23 +11,29 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(
+# What building and running the program needs.
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libbenchmark-dev
+  qt6-base-dev libgl-dev
   # Faces metric-compatible with the stored fonts, so that no caption is clipped.
   fonts-liberation fonts-dejavu-extra
+)
+# What the tests and the benchmark need besides.
+test_packages=(
+  libbenchmark-dev
   # A private X server with a window manager for the tests of the real window.
   xvfb openbox xdotool wmctrl x11-utils
   # The packaging tests: the validators of the installed desktop entry and AppStream metadata,
-  # and dpkg-shlibdeps, which reads the .deb's dependencies off the program.
-  desktop-file-utils appstream dpkg-dev
+  # and dpkg-shlibdeps, which reads the .deb's dependencies off the program (with file).
+  desktop-file-utils appstream dpkg-dev file
   # Peak memory of the soak and of a session on a large canvas.
   time
 )
 
+# Installs those of the packages named that are missing.
 install_missing() {
   local missing=()
-  for package in "${packages[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null | grep -q '^ii'; then
       missing+=("$package")
     fi
@@ -40,8 +46,11 @@ install_missing() {
     sudo=(sudo)
   fi
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another apt (an update at boot, a second build) may hold the lock for a while.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" apt-get "${wait[@]}" update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -q \
+    --no-install-recommends "${missing[@]}"
 }
 
 build() {
@@ -57,12 +66,14 @@ run_tests() {
 
 case "${1:-}" in
   run)
-    install_missing
-    build release
+    install_missing "${run_packages[@]}"
+    # The program alone: the tests and the benchmark wait for the test command.
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target zorvanti
     exec build/release/app/zorvanti
     ;;
   test)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     status=0
     build ci
     echo "== Tests (release, warnings as errors) =="
@@ -73,7 +84,7 @@ case "${1:-}" in
     exit $status
     ;;
   soak)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     build asan
     report=$(mktemp)
     status=0
@@ -88,7 +99,7 @@ case "${1:-}" in
     exit $status
     ;;
   memory)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     build release
     report=$(mktemp)
     status=0

@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 #include <stdexcept>
 
 namespace runtime {
@@ -17,10 +21,35 @@ namespace {
 // A fault in the window's own code (a procedure bound to an unknown control, say) or in the
 // build (an icon image that is not compiled in).
 constexpr int ExitBuildFailure = 70;
+
+// A session with no locale configured (a chroot, cron, `env -i`) runs in "C", whose character
+// set is ASCII. Qt needs UTF-8 and switches such a process to C.UTF-8 itself, which differs
+// from C in nothing but the character set; newer Qt also says so on stderr. Making that switch
+// first keeps the terminal quiet. A locale the user did choose with another character set is
+// left alone, and Qt's warning about it stands.
+void preferUtf8OverPlainC()
+{
+    if (std::setlocale(LC_ALL, "") == nullptr) {
+        return;
+    }
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    const bool plain = std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0;
+    if (!plain || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
+        return;
+    }
+    // Qt reads the environment again when it starts, where LC_ALL outranks LC_CTYPE.
+    const char* all = std::getenv("LC_ALL");
+    const char* variable = all != nullptr && *all != '\0' ? "LC_ALL" : "LC_CTYPE";
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+        setenv(variable, "C.UTF-8", 1);
+    }
+}
+
 } // namespace
 
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
+    preferUtf8OverPlainC();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
     QApplication::setApplicationVersion(QString::fromStdString(project.version));

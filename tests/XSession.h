@@ -80,6 +80,8 @@ public:
         m_environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
         m_environment.remove("QT_QPA_PLATFORM");
         m_environment.remove("QT_SCALE_FACTOR");
+        // A desktop session's locale: the program is not started in plain C there.
+        m_environment.insert("LC_ALL", "C.UTF-8");
         m_windowManager.setProcessEnvironment(m_environment);
         QStringList arguments{"--sm-disable"};
         if (!windowManagerConfig.isEmpty()) {

@@ -63,6 +63,8 @@ private slots:
     void opensWithTheGrid();
     void endsWithAltX();
     void endsWhenClosed();
+    void startsQuietlyInAnyLocale_data();
+    void startsQuietlyInAnyLocale();
     void followsResizing();
     void minimisingAndRestoringKeepTheGrid();
     void settingsAndPalette();
@@ -105,6 +107,35 @@ void TestEndToEnd::endsWhenClosed()
     program.close();
     QVERIFY(program.finished());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.errors(), QString());
+}
+
+void TestEndToEnd::startsQuietlyInAnyLocale_data()
+{
+    // Empty values count as unset.
+    QTest::addColumn<QString>("all");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("no locale at all, as in a chroot or cron") << QString() << QString();
+    QTest::newRow("LC_ALL=C") << "C"
+                              << "C.UTF-8";
+    QTest::newRow("LANG=POSIX") << QString() << "POSIX";
+    QTest::newRow("LANG=C.UTF-8") << QString() << "C.UTF-8";
+}
+
+void TestEndToEnd::startsQuietlyInAnyLocale()
+{
+    QFETCH(QString, all);
+    QFETCH(QString, language);
+    QProcessEnvironment locale;
+    locale.insert("LC_ALL", all);
+    locale.insert("LC_CTYPE", QString());
+    locale.insert("LANG", language);
+    Program program;
+    QVERIFY(program.start({}, locale));
+    QCOMPARE(program.title(), title(30, 40));
+    program.key("alt+x");
+    QVERIFY(program.finished());
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(program.errors(), QString());
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Everything a fresh Debian 12 or 13 (or Ubuntu 24.04) machine needs, in one command:
 #   ./build.sh run    installs what is missing, builds, and starts ZORVANTI
 #   ./build.sh test   installs what is missing, builds with warnings as errors and runs every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/Form1.h"
 #include "runtime/Application.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the window's redraw against two references on the same canvas: filling it once (the
 // memory's limit) and a plain painter redraw (what an ordinary Qt program does); then the time
 // from a setting change to the finished picture on a real screen, under a private X server.

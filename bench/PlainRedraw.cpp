@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlainRedraw.h"
 
 #include "form/Form1.h"

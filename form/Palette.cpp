@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette: a press on a swatch takes its colour, for the lines with the right button, for
 // the background with the left one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control panel's reactions: thickness, unit, line style and spacing. Each writes its
 // setting where the window keeps it and ends with a redraw.
 

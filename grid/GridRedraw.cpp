@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grid/GridRedraw.h"
 
 #include "runtime/Conversions.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs at install time (cmake --install, cpack), when the prefix is known: writes the desktop
 # entry with the program's installed path and installs it. A bare "zorvanti" would need the
 # bin folder on the desktop's PATH, which ~/.local/bin or /opt/... often is not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/Application.h"
 
 #include "runtime/Dispatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/CanvasWidget.h"
 
 #include <QKeyEvent>

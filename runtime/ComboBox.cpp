@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/ComboBox.h"
 
 #include "runtime/RuntimeError.h"

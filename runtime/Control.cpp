@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/Control.h"
 
 #include "runtime/Dispatch.h"

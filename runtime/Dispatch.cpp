@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/Dispatch.h"
 
 #include "runtime/EventLoop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How procedures run: the run-time's bookkeeping behind events, DoEvents and the end of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
 #include "runtime/ComboBox.h"

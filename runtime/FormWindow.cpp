@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/FormWindow.h"
 
 #include "runtime/Form.h"

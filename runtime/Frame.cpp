@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/Frame.h"
 
 #include "runtime/FrameWidget.h"

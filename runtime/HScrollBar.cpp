@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/HScrollBar.h"
 
 #include "runtime/RuntimeError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/OptionButton.h"
 
 #include <QButtonGroup>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/PictureBox.h"
 
 #include "runtime/CanvasWidget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/Raster.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time's start hands the project header to the platform: the version, the desktop
 // entry's name and the window icon; an icon image that is not compiled in fails at start-up,
 // before any window exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas's picture defers and batches its writes; whatever the order of drawing, the
 // finished picture must be exactly what drawing each line at once gives.
 

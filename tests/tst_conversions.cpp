@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Units, colours and text conversions of the forms layer: pure values, no widgets.
 
 #include "runtime/ColorValue.h"

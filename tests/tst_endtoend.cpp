@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program in a real window: a private X server with a window manager, driven from
 // outside as a user would, read back through the title and a screenshot.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows built from a stored description: controls, binding, events raised by the user and by
 // code, option groups, errors, stacking and tab order, resizing, unloading.
 

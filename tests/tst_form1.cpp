@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid window as it starts: its controls as stored, its settings after loading, its
 // layout on resizing, its tab order and captions, and how it ends.
 

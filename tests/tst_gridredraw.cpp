@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The redraw: the grid's pixels and the title for the stored window, in millimetres and with a
 // spacing beyond the canvas; and what happens when actions arrive at the redraw's
 // event-processing points. Run at scale factors 1 and 2.

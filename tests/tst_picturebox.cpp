@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas: its interior and units, its pen, its persistent image in device pixels, and when
 // it reaches the screen. Run at scale factors 1, 1.5 and 2.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Span drawing straight into pixel memory: coverage across and along a line, clipping, dots.
 
 #include "runtime/Raster.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program in a real window under a storm of user actions sent from outside: a few
 // hundred rapid clicks with every button, keys, wheel turns, drags, resizes to any size,
 // minimising and restoring, then the window is closed. Each run of the program must end with

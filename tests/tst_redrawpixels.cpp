@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's redraw gives, pixel for pixel and in its title, what a plain painter redraw
 // gives, on every canvas, spacing and pen the benchmark measures. Run at scale factors 1 and 2.
 

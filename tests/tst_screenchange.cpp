@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving the window to a screen of another pixel density redraws the grid in that screen's
 // device pixels. Run on two offscreen screens, at ratios 1 and 2.
 

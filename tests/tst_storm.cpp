@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded storms of user actions on the grid window, in-process. Every action reaches the window
 // through its widgets' events, either at once (between redraws) or at one of the redraw's
 // event-processing points. After each burst, once input has stopped, the window must show what

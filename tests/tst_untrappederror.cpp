@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An error that no procedure traps ends the program with the run-time's message, even when
 // it happens inside another procedure's event processing. Apart from the other window tests,
 // because the end of the program cannot be undone within one process.

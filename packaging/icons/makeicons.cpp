@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the icon's committed images from the hand-drawn XPM sources beside them: the two
 // hicolor PNGs and the Windows .ico, which keeps every image at its own colour depth (Qt's own
 // .ico writer keeps one image only, in true colour).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cpack -G DEB, then the package: its name, version and architecture, a dependency for every
 # library the program links, and the same tree as an install into /usr.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DVERSION=... -DWM_CLASS=...

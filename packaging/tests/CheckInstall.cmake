@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake --install into a temporary DESTDIR with PREFIX, then the installed tree.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DPREFIX=... -DAPP_ID=... -DVERSION=... -DWM_CLASS=...
 #         -P CheckInstall.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What an install of the program must hold, checked under ROOT (a DESTDIR or an unpacked .deb)
 # for the program installed with PREFIX. Shared by the install test and the .deb test.
 #

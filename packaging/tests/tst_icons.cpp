@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The committed icon images against their hand-drawn XPM sources: the hicolor PNGs and every
 // image of the Windows .ico show the same pixels, each at its own colour depth, and the
 // generator still writes exactly the committed .ico.

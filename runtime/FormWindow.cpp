@@ -36,19 +36,40 @@ void FormWindow::changeEvent(QEvent* event)
 void FormWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_followsScreens && windowHandle() != nullptr) {
-        m_followsScreens = true;
-        m_ratio = devicePixelRatioF();
-        connect(windowHandle(), &QWindow::screenChanged, this, &FormWindow::screenChanged);
+    if (m_shown) {
+        return;
     }
+    m_shown = true;
+    m_ratio = devicePixelRatioF();
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+    // Before 6.6 a new ratio comes only with a new screen.
+    if (windowHandle() != nullptr) {
+        connect(windowHandle(), &QWindow::screenChanged, this, &FormWindow::followRatio);
+    }
+#endif
 }
 
-void FormWindow::screenChanged()
+bool FormWindow::event(QEvent* event)
 {
-    if (devicePixelRatioF() != m_ratio) {
-        m_ratio = devicePixelRatioF();
-        m_form.resized();
+    const bool handled = QWidget::event(event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Sent for every new ratio, also one that settles after the move to a new screen, or a new
+    // scale on the same screen; the screen change itself may come before the ratio does.
+    if (event->type() == QEvent::DevicePixelRatioChange) {
+        followRatio();
     }
+#endif
+    return handled;
+}
+
+void FormWindow::followRatio()
+{
+    // Qt tells of the ratio while the window is made, before there is anything to draw.
+    if (!m_shown || devicePixelRatioF() == m_ratio) {
+        return;
+    }
+    m_ratio = devicePixelRatioF();
+    m_form.resized();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

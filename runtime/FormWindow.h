@@ -8,8 +8,9 @@ namespace runtime {
 class Form;
 
 // The top-level widget of a form: it passes size changes, minimising and closing to the form.
-// A move to a screen of another pixel density counts as a resize too, so that the window's
-// code draws again in the new device pixels.
+// A new device pixel ratio counts as a resize too, so that the window's code draws again in
+// the new device pixels: after a move to a screen of another density, or a new scale on the
+// same screen where the platform tells.
 class FormWindow final : public QWidget {
 public:
     explicit FormWindow(Form& form);
@@ -19,13 +20,15 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void screenChanged();
+    // Raises the resize if the ratio differs from the one the window was last drawn at.
+    void followRatio();
 
     Form& m_form;
     bool m_minimised = false;
-    bool m_followsScreens = false;
+    bool m_shown = false;
     qreal m_ratio = 0.0;
 };
 

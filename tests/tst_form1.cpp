@@ -549,9 +549,15 @@ void TestForm1::accessibleNames()
     QCOMPARE(window.Pic[7].widget()->accessibleName(), QStringLiteral("Orange"));
     QVERIFY(window.Pic[7].widget()->toolTip().startsWith(QStringLiteral("Orange: click")));
     // Every control but the labels and the frame, which are their own names, is announced by
-    // a name of its own or by its caption.
+    // a name of its own or by its caption. The controls are the widgets placed on the window
+    // or in the frame; what Qt builds inside them (a list's popup, say) differs between
+    // versions and is named by Qt.
+    const auto isControl = [&](const QWidget* widget) {
+        return widget->parentWidget() == window.widget() ||
+               widget->parentWidget() == window.Frame1.widget();
+    };
     for (QWidget* widget : window.widget()->findChildren<QWidget*>()) {
-        if (widget->objectName().isEmpty() || qobject_cast<QLabel*>(widget) ||
+        if (!isControl(widget) || qobject_cast<QLabel*>(widget) ||
             widget == window.Frame1.widget()) {
             continue;
         }

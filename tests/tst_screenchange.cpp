@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Moving the window to a screen of another pixel density redraws the grid in that screen's
-// device pixels. Run on two offscreen screens, at ratios 1 and 2.
+// device pixels. Run on two offscreen screens, at scale factors 1 and 2.
 
 #include "TestSupport.h"
 #include "form/Form1.h"
@@ -16,36 +16,84 @@ class TestScreenChange : public QObject {
     Q_OBJECT
 
 private slots:
-    void movingToADenseScreenRedrawsSharp();
+    void aDenseScreenRedrawsSharp_data();
+    void aDenseScreenRedrawsSharp();
 };
 
-void TestScreenChange::movingToADenseScreenRedrawsSharp()
+namespace {
+
+QScreen* screenAt(qreal ratio)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    QCOMPARE(screens.size(), 2);
-    const auto at = [&](qreal ratio) {
-        return *std::find_if(screens.begin(), screens.end(), [ratio](QScreen* screen) {
-            return screen->devicePixelRatio() == ratio;
-        });
-    };
+    const auto found = std::find_if(screens.begin(), screens.end(), [ratio](QScreen* screen) {
+        return screen->devicePixelRatio() == ratio;
+    });
+    return found != screens.end() ? *found : nullptr;
+}
+
+// Whether the canvas shows, at twice the density, the grey grid every 20 pixels on white that
+// the window's interior and title call for. A picture that was only scaled to the new density
+// shows no lines at all.
+bool sharpGrid(form::Form1& window)
+{
+    const QImage& image = testing::imageOf(window.Picture1);
+    const QSize interior(static_cast<int>(window.Picture1.ScaleWidth()),
+                         static_cast<int>(window.Picture1.ScaleHeight()));
+    if (image.devicePixelRatio() != 2.0 || image.size() != 2 * interior || interior.width() <= 42 ||
+        interior.height() <= 42) {
+        return false;
+    }
+    const runtime::ColorValue grey = runtime::RGB(155, 155, 155);
+    const runtime::ColorValue white = runtime::RGB(255, 255, 255);
+    // The lines at 20 cover device rows and columns 40 and 41, and nothing is blended.
+    for (const auto& [x, y, color] : {std::tuple{7, 40, grey},
+                                      {7, 41, grey},
+                                      {7, 39, white},
+                                      {7, 42, white},
+                                      {40, 7, grey},
+                                      {41, 7, grey},
+                                      {39, 7, white},
+                                      {42, 7, white}}) {
+        if (testing::pixelAt(image, x, y) != color) {
+            return false;
+        }
+    }
+    return window.Caption() ==
+           testing::expectedTitle(interior.height() / 20, interior.width() / 20);
+}
+
+} // namespace
+
+void TestScreenChange::aDenseScreenRedrawsSharp_data()
+{
+    // Qt 6.4 keeps the window's size and tells of the new screen. Qt 6.8 first gives the
+    // window its old size in device pixels, then the new ratio, then (after a move) the old
+    // size back: a window placed on the new screen keeps the smaller size.
+    QTest::addColumn<bool>("dragged");
+    QTest::newRow("dragged onto the dense screen") << true;
+    QTest::newRow("placed on the dense screen") << false;
+}
+
+void TestScreenChange::aDenseScreenRedrawsSharp()
+{
+    QFETCH(bool, dragged);
+    QScreen* standard = screenAt(1);
+    QScreen* dense = screenAt(2);
+    QVERIFY(standard != nullptr && dense != nullptr);
     form::Form1 window;
-    window.widget()->move(at(1)->geometry().topLeft());
+    window.widget()->move(standard->geometry().topLeft());
     window.Show();
     QCOMPARE(testing::ratioOf(window.Picture1), 1.0);
     const int redraws = window.redrawsFinished();
 
-    // As when the user drags it there.
-    window.widget()->move(at(2)->geometry().topLeft() + QPoint(40, 30));
+    if (dragged) {
+        window.widget()->move(dense->geometry().topLeft() + QPoint(40, 30));
+    } else {
+        window.widget()->setScreen(dense);
+    }
 
-    QTRY_COMPARE(testing::ratioOf(window.Picture1), 2.0);
-    QCOMPARE(window.redrawsFinished(), redraws + 1);
-    const QImage& image = testing::imageOf(window.Picture1);
-    QCOMPARE(image.size(), QSize(2 * 813, 2 * 602));
-    // The line at 20 covers device rows 40 and 41, and nothing is blended.
-    QCOMPARE(testing::pixelAt(image, 7, 40), runtime::RGB(155, 155, 155));
-    QCOMPARE(testing::pixelAt(image, 7, 41), runtime::RGB(155, 155, 155));
-    QCOMPARE(testing::pixelAt(image, 7, 42), runtime::RGB(255, 255, 255));
-    QCOMPARE(testing::pixelAt(image, 7, 39), runtime::RGB(255, 255, 255));
+    QTRY_VERIFY(sharpGrid(window));
+    QVERIFY(window.redrawsFinished() > redraws);
 }
 
 QTEST_MAIN(TestScreenChange)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Times the window's redraw against two references on the same canvas: filling it once (the
-// memory's limit) and a plain painter redraw (what an ordinary Qt program does); then the time
-// from a setting change to the finished picture on a real screen, under a private X server.
+// memory's limit) and a plain painter redraw (what an ordinary Qt program does); one
+// event-processing point with nothing pending against a bare system call; then the time from a
+// setting change to the finished picture on a real screen, under a private X server, against a
+// memset of the canvas.
 //
 //   build/release/bench/zorvanti-bench
 
@@ -9,6 +11,8 @@
 #include "RedrawCases.h"
 #include "form/Form1.h"
 #include "runtime/CanvasWidget.h"
+#include "runtime/EventLoop.h"
+#include "runtime/PendingEvents.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,9 +25,12 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -121,6 +128,30 @@ void drawLine(benchmark::State& state, const Case& c)
     }
 }
 
+// What a redraw pays at each of its event-processing points while the user does nothing.
+void eventProcessingPoint(benchmark::State& state)
+{
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runtime::DoEvents());
+    }
+}
+
+// What every full pass pays at least: one system call, the cheapest there is.
+void systemCall(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(getppid());
+    }
+}
+
+void fullPass(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+    }
+}
+
 // Keeps the medians, for the table at the end.
 class MedianCollector : public benchmark::ConsoleReporter {
 public:
@@ -157,6 +188,19 @@ std::vector<Case> cases()
 
 void registerAll()
 {
+    struct Single {
+        const char* name;
+        void (*function)(benchmark::State&);
+    };
+    for (const Single& single :
+         {Single{"point/nothing-pending", eventProcessingPoint},
+          Single{"syscall/getppid", systemCall}, Single{"point/full-pass", fullPass}}) {
+        benchmark::RegisterBenchmark(single.name, single.function)
+            ->Unit(benchmark::kNanosecond)
+            ->Repetitions(Repetitions)
+            ->ReportAggregatesOnly(true)
+            ->MinTime(0.05);
+    }
     const auto configure = [](benchmark::internal::Benchmark* b) {
         b->UseManualTime()
             ->Unit(benchmark::kMillisecond)
@@ -201,6 +245,17 @@ void printTable(const MedianCollector& medians)
                     number(filled > 0 ? redrawn / filled : 0, "%.2fx").c_str(),
                     number(redrawn > 0 ? painted / redrawn : 0, "%.1fx").c_str());
     }
+    const double point = medians.median("point/nothing-pending");
+    const double call = medians.median("syscall/getppid");
+    if (point > 0 && call > 0) {
+        std::printf(
+            "\nEvent-processing point with nothing pending: %.1f ns, %.3fx getppid (%.1f ns);"
+            " a full pass: %.1f ns (%s)\n",
+            point, point / call, call, medians.median("point/full-pass"),
+            runtime::detail::canTellWhetherEventsArePending()
+                ? "skipped when nothing is pending"
+                : "made at every point: this build or dispatcher cannot tell");
+    }
 }
 
 // Two screens of the offscreen platform, one at each device pixel ratio.
@@ -242,8 +297,24 @@ int measureOnScreen()
         rounds.push_back(secondsOf(Clock::now() - start) * 1000.0);
     }
     std::sort(rounds.begin(), rounds.end());
+    // The same bytes once through the memory, in the same run: the ratio travels between
+    // machines where milliseconds do not.
+    std::vector<std::uint32_t> canvasBytes(static_cast<std::size_t>(3840) * 2160, 1u);
+    std::vector<double> memsets;
+    for (int round = 0; round < OnScreenRounds; ++round) {
+        const auto start = Clock::now();
+        std::memset(canvasBytes.data(), round, canvasBytes.size() * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+        memsets.push_back(secondsOf(Clock::now() - start) * 1000.0);
+    }
+    std::sort(memsets.begin(), memsets.end());
+    const double median = rounds[rounds.size() / 2];
+    const double memsetMedian = memsets[memsets.size() / 2];
     std::printf("on-screen %zu rounds: median %.2f ms, fastest %.2f ms, slowest %.2f ms\n",
-                rounds.size(), rounds[rounds.size() / 2], rounds.front(), rounds.back());
+                rounds.size(), median, rounds.front(), rounds.back());
+    std::printf("memset of the canvas's %.1f MB: median %.2f ms; on-screen / memset %.2fx\n",
+                canvasBytes.size() * sizeof(std::uint32_t) / 1e6, memsetMedian,
+                median / memsetMedian);
     return 0;
 }
 
@@ -286,6 +357,7 @@ int main(int argc, char* argv[])
     if (!childOnScreen) {
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screensFile(folder)).toLocal8Bit());
     }
+    runtime::detail::chooseEventDispatcher();
     QApplication application(argc, argv);
     for (QScreen* screen : QGuiApplication::screens()) {
         const int ratio = qRound(screen->devicePixelRatio());

@@ -4,6 +4,7 @@
 #include "runtime/Dispatch.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
+#include "runtime/PendingEvents.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -51,6 +52,7 @@ void preferUtf8OverPlainC()
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
     preferUtf8OverPlainC();
+    detail::chooseEventDispatcher();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
     QApplication::setApplicationVersion(QString::fromStdString(project.version));

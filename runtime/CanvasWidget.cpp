@@ -33,6 +33,7 @@ CanvasWidget::CanvasWidget(QWidget* parent)
     // Every paint covers its whole rectangle from the image.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    followRatio();
 }
 
 CanvasWidget::~CanvasWidget()
@@ -45,9 +46,14 @@ QSize CanvasWidget::interiorSize() const
     return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
 }
 
+void CanvasWidget::followRatio()
+{
+    m_ratio = devicePixelRatioF();
+}
+
 void CanvasWidget::fitPicture()
 {
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = m_ratio;
     const QSize interior = interiorSize();
     const QSize device(static_cast<int>(std::ceil(interior.width() * ratio)),
                        static_cast<int>(std::ceil(interior.height() * ratio)));
@@ -163,6 +169,13 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
         painter.drawRect(interior.adjusted(0, 0, -1, -1));
     }
+}
+
+void CanvasWidget::showEvent(QShowEvent* event)
+{
+    // Hidden, the window may have gone to another screen.
+    followRatio();
+    QWidget::showEvent(event);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event)

@@ -15,6 +15,8 @@ namespace runtime {
 // the screen is updated once the running procedure is over, and a paint copies only what is
 // dirty.
 class CanvasWidget final : public QWidget, private detail::IdleWork {
+    Q_OBJECT
+
 public:
     static constexpr int BorderWidth = 1;
 
@@ -28,6 +30,10 @@ public:
     void setBackground(QRgb pixel) { m_background = pixel; }
     bool keepsDrawing() const { return m_keepsDrawing; }
     void setKeepsDrawing(bool keep) { m_keepsDrawing = keep; }
+
+    // Looks the device pixel ratio up again: on showing, and when the window tells of a new
+    // one. Looking it up goes through the screen, too slow for every line.
+    void followRatio();
 
     void clear();
     // Positions in logical pixels of the interior.
@@ -48,6 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void runAtIdle() override;
@@ -56,6 +63,7 @@ private:
     void markDirty(const PixelRect& devicePixels);
 
     CanvasImage m_picture;
+    qreal m_ratio = 1.0;
     QRgb m_background = 0xFFFFFFFFu;
     bool m_keepsDrawing = false;
     // Device pixels of the picture drawn since the last screen update.

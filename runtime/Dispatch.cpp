@@ -3,11 +3,14 @@
 
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
+#include "runtime/PendingEvents.h"
+#include "runtime/WakeUpAlarm.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -19,6 +22,9 @@ namespace {
 constexpr int ExitSuccess = 0;
 constexpr int ExitUntrappedError = 1;
 
+// A full pass at least this often, for what the pending check cannot see: data on a socket.
+constexpr std::chrono::microseconds LongestSkip{1000};
+
 struct State {
     int procedureDepth = 0;
     std::vector<IdleWork*> idleWork;
@@ -27,6 +33,10 @@ struct State {
     bool insideHook = false;
     int eventProcessingDepth = 0;
     int deepestEventProcessing = 0;
+    WakeUpAlarm::Clock::duration longestSkip = LongestSkip;
+    // Wakes the dispatcher when the skipping must end: the longest skip is over, or a timer
+    // may be due.
+    WakeUpAlarm skipEnds;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
     bool ending = false;
     int exitStatus = ExitSuccess;
@@ -46,6 +56,19 @@ void runIdleWork()
     for (IdleWork* item : work) {
         item->runAtIdle();
     }
+}
+
+void afterFullPass(State& s)
+{
+    if (!canTellWhetherEventsArePending()) {
+        return; // every point makes a full pass
+    }
+    const auto now = WakeUpAlarm::Clock::now();
+    auto until = now + s.longestSkip;
+    if (const auto timer = noTimerDueFor()) {
+        until = std::min(until, now + *timer);
+    }
+    s.skipEnds.wakeUpAt(until);
 }
 
 void showUntrappedError(const RuntimeError& error)
@@ -178,7 +201,12 @@ int DoEvents()
         }
         ~Depth() { --s.eventProcessingDepth; }
     } depth(s);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A pass that would find nothing costs a system call all the same; most points of a long
+    // redraw have nothing to handle.
+    if (detail::eventsMayBePending()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        detail::afterFullPass(s);
+    }
     if (s.eventProcessingHook && !s.insideHook) {
         struct Inside {
             bool& flag;
@@ -209,6 +237,11 @@ int loadedFormCount()
 void setEventProcessingHook(std::function<void()> hook)
 {
     detail::state().eventProcessingHook = std::move(hook);
+}
+
+void setLongestSkip(std::chrono::microseconds longest)
+{
+    detail::state().longestSkip = longest;
 }
 
 int deepestEventProcessing()

@@ -3,12 +3,14 @@
 
 #include "runtime/RuntimeError.h"
 
+#include <chrono>
 #include <functional>
 
 namespace runtime {
 
 // Processes every pending event, then returns how many windows are still loaded: zero means
-// the program is ending and the caller should stop.
+// the program is ending and the caller should stop. When nothing is pending it skips the pass,
+// but never for longer than a millisecond, so that what it cannot see waits no longer.
 int DoEvents();
 
 int loadedFormCount();
@@ -16,6 +18,10 @@ int loadedFormCount();
 // For tests: called by every DoEvents after the pending events, the place where a user action
 // can arrive in the middle of a procedure. An empty function removes it.
 void setEventProcessingHook(std::function<void()> hook);
+
+// For tests: how long DoEvents may go without a full pass while nothing seems pending. A
+// long one leaves the pending check alone to decide.
+void setLongestSkip(std::chrono::microseconds longest);
 
 // For tests: how deeply DoEvents calls have nested at most so far. More than one means that a
 // procedure which processes events ran again from within its own event processing.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/FormWindow.h"
 
+#include "runtime/CanvasWidget.h"
 #include "runtime/Form.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,10 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     // A window of no area shows nothing. Qt would still paint what changed before it shrank
     // into its empty backing store, and every painter would warn.
     setUpdatesEnabled(!size().isEmpty());
+    if (!m_shown) {
+        // The resize on showing, when the screen the window shows on is settled.
+        followRatioInCanvases();
+    }
     m_form.resized();
 }
 
@@ -69,7 +74,17 @@ void FormWindow::followRatio()
         return;
     }
     m_ratio = devicePixelRatioF();
+    followRatioInCanvases();
     m_form.resized();
+}
+
+void FormWindow::followRatioInCanvases()
+{
+    // Qt tells this window before the widgets inside it, and the canvases draw at the ratio
+    // they last looked up.
+    for (CanvasWidget* canvas : findChildren<CanvasWidget*>()) {
+        canvas->followRatio();
+    }
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

@@ -8,7 +8,7 @@
 #include "PlainRedraw.h"
 #include "RedrawCases.h"
 #include "form/Form1.h"
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 
 #include <QApplication>
 #include <QDir>

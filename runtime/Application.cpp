@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Application.h"
 
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 

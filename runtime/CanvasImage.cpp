@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/CanvasImage.h"
+#include "private/CanvasImage.h"
 
 #include <QPainter>
 #include <QPen>

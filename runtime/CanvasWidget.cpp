@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

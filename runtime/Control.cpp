@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Control.h"
 
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 #include "runtime/Form.h"
 #include "runtime/RuntimeError.h"
 

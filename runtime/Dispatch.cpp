@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"

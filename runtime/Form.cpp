@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "private/Dispatch.h"
+#include "private/FormWindow.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
-#include "runtime/Dispatch.h"
-#include "runtime/FormWindow.h"
 #include "runtime/Frame.h"
 #include "runtime/HScrollBar.h"
 #include "runtime/Label.h"

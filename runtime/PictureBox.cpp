@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/PictureBox.h"
 
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 #include "runtime/RuntimeError.h"
 
 #include <QApplication>

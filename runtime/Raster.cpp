@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Raster.h"
+#include "private/Raster.h"
 
 #include <algorithm>
 #include <cstring>

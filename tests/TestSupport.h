@@ -3,7 +3,7 @@
 
 // Helpers shared by the widget tests: reading the canvas image, waiting for a window.
 
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 #include "runtime/ColorValue.h"
 #include "runtime/PictureBox.h"
 

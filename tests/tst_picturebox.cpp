@@ -3,7 +3,7 @@
 // it reaches the screen. Run at scale factors 1, 1.5 and 2.
 
 #include "TestSupport.h"
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 #include "runtime/PictureBox.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime/CanvasImage.h"
-#include "runtime/Dispatch.h"
+#include "private/CanvasImage.h"
+#include "private/Dispatch.h"
 
 #include <QWidget>
 

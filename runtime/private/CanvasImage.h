@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime/Raster.h"
+#include "private/Raster.h"
 
 #include <QImage>
 #include <QPointF>

@@ -3,9 +3,9 @@
 
 // Helpers shared by the widget tests: reading the canvas image, waiting for a window.
 
-#include "private/CanvasWidget.h"
 #include "runtime/ColorValue.h"
 #include "runtime/PictureBox.h"
+#include "runtime/testing/Testing.h"
 
 #include <QImage>
 #include <QSet>
@@ -26,7 +26,7 @@ inline std::string expectedTitle(int rows, int columns)
 
 inline const QImage& imageOf(const runtime::PictureBox& box)
 {
-    return static_cast<runtime::CanvasWidget*>(box.widget())->image();
+    return runtime::testing::pictureOf(box);
 }
 
 inline qreal ratioOf(const runtime::PictureBox& box)

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "form/Form1.h"
 #include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -159,11 +160,14 @@ private slots:
     void palette();
     void swatchColourIsReadAtThePress();
     void accessibleNames();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestForm1::cleanup()
 {
-    runtime::setEventProcessingHook({});
+    runtime::testing::setEventProcessingHook({});
 }
 
 void TestForm1::startsWithTheStoredSettings()

@@ -7,6 +7,7 @@
 #include "form/Form1.h"
 #include "grid/GridRedraw.h"
 #include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -115,7 +116,7 @@ Picture pictureOf(const Form1& window)
 // Minimising leaves everything as it is; restoring redraws with the settings unchanged.
 Picture cleanRedraw(Form1& window)
 {
-    runtime::setEventProcessingHook({});
+    runtime::testing::setEventProcessingHook({});
     window.widget()->setWindowState(Qt::WindowMinimized);
     window.widget()->setWindowState(Qt::WindowNoState);
     return pictureOf(window);
@@ -170,11 +171,14 @@ private slots:
     void actionsDuringARedraw();
     void endingDuringARedraw_data();
     void endingDuringARedraw();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestGridRedraw::cleanup()
 {
-    runtime::setEventProcessingHook({});
+    runtime::testing::setEventProcessingHook({});
 }
 
 void TestGridRedraw::cellsAreWholeCells_data()
@@ -321,7 +325,7 @@ void TestGridRedraw::actionsDuringARedraw()
     window.Show();
     int point = 0;
     const Action act = actions().value(action);
-    runtime::setEventProcessingHook([&] {
+    runtime::testing::setEventProcessingHook([&] {
         ++point;
         if (point >= firstPoint && point < firstPoint + points) {
             act(window, point);
@@ -354,7 +358,7 @@ void TestGridRedraw::endingDuringARedraw()
     window.Show();
     const std::string before = window.Caption();
     int point = 0;
-    runtime::setEventProcessingHook([&] {
+    runtime::testing::setEventProcessingHook([&] {
         if (++point == 5) {
             if (how == "close") {
                 window.widget()->close();

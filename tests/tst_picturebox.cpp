@@ -3,7 +3,6 @@
 // it reaches the screen. Run at scale factors 1, 1.5 and 2.
 
 #include "TestSupport.h"
-#include "private/Dispatch.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 #include "runtime/PictureBox.h"
@@ -12,10 +11,14 @@
 #include <QTest>
 #include <QWidget>
 
+// The tests' helpers, before runtime's names come into scope with runtime::testing among them.
+using ::testing::colorsIn;
+using ::testing::columnsOfColor;
+using ::testing::coveredBy;
+using ::testing::imageOf;
+using ::testing::pixelAt;
+using ::testing::rowsOfColor;
 using namespace runtime;
-using testing::coveredBy;
-using testing::imageOf;
-using testing::pixelAt;
 
 namespace {
 
@@ -98,6 +101,9 @@ private slots:
     void autoRedrawDecidesWhatAResizeKeeps_data();
     void autoRedrawDecidesWhatAResizeKeeps();
     void screenIsUpdatedOnceWhenTheProcedureEnds();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestPictureBox::interiorExcludesTheBorder_data()
@@ -197,7 +203,7 @@ void TestPictureBox::backColorClears()
     window.Canvas.Line(0, 10, 100, 10, Ink);
     window.Canvas.setBackColor(RGB(255, 128, 0));
     QCOMPARE(window.Canvas.BackColor(), RGB(255, 128, 0));
-    QCOMPARE(testing::colorsIn(imageOf(window.Canvas)), QStringLiteral("ff8000"));
+    QCOMPARE(colorsIn(imageOf(window.Canvas)), QStringLiteral("ff8000"));
 }
 
 void TestPictureBox::lineCoverage_data()
@@ -233,8 +239,7 @@ void TestPictureBox::lineCoverage()
     QSet<int> expected = coveredBy(at, penWidth, image.devicePixelRatio());
     const int extent = horizontal ? image.height() : image.width();
     expected.removeIf([extent](int i) { return i < 0 || i >= extent; });
-    const QSet<int> inked =
-        horizontal ? testing::rowsOfColor(image, Ink) : testing::columnsOfColor(image, Ink);
+    const QSet<int> inked = horizontal ? rowsOfColor(image, Ink) : columnsOfColor(image, Ink);
     QCOMPARE(inked, expected);
     // Sharp: nothing is blended, every pixel is the ink or the paper.
     QVERIFY(onlyInkAndPaper(image));
@@ -248,8 +253,7 @@ void TestPictureBox::lineInMillimetres()
     canvas.setScaleMode(ScaleUnit::Millimetres);
     canvas.Line(0, 20, canvas.ScaleWidth(), 20, Ink);
     const QImage& image = imageOf(canvas);
-    QCOMPARE(testing::rowsOfColor(image, Ink),
-             coveredBy(20 * 96 / 25.4, 1, image.devicePixelRatio()));
+    QCOMPARE(rowsOfColor(image, Ink), coveredBy(20 * 96 / 25.4, 1, image.devicePixelRatio()));
 }
 
 void TestPictureBox::slantedLinesAreCrisp()
@@ -296,7 +300,7 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     QWidget* widget = window.Canvas.widget();
     PaintCounter paints(widget);
     {
-        detail::ProcedureScope procedure;
+        runtime::testing::ProcedureScope procedure;
         window.Canvas.Cls();
         for (int y = 0; y < 80; y += 2) {
             window.Canvas.Line(0, y, 100, y, Ink);

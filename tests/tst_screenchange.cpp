@@ -17,6 +17,9 @@ class TestScreenChange : public QObject {
 
 private slots:
     void movingToADenseScreenRedrawsSharp();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestScreenChange::movingToADenseScreenRedrawsSharp()

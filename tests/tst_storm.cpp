@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "form/Form1.h"
 #include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -429,13 +430,13 @@ public:
         : m_seed(seed)
         , m_random(seed)
     {
-        runtime::setEventProcessingHook([this] { atEventProcessingPoint(); });
+        runtime::testing::setEventProcessingHook([this] { atEventProcessingPoint(); });
     }
     // Leaves nothing behind that the next storm would start from: no button held down, no
     // list open.
     ~Storm()
     {
-        runtime::setEventProcessingHook({});
+        runtime::testing::setEventProcessingHook({});
         for (Qt::MouseButton button : buttons()) {
             QTest::mouseRelease(m_window->widget(), button);
         }
@@ -589,7 +590,7 @@ private:
             messages().clear();
             return "Qt warned: " + all;
         }
-        if (runtime::deepestEventProcessing() > 1) {
+        if (runtime::testing::deepestEventProcessing() > 1) {
             return "a redraw ran inside another";
         }
         if (m_closed) {
@@ -637,10 +638,9 @@ private:
                                   ->grabWindow(window->winId())
                                   .toImage()
                                   .convertToFormat(image.format());
-        const QPoint corner =
-            (m_window->Picture1.widget()->pos() +
-             QPoint(runtime::CanvasWidget::BorderWidth, runtime::CanvasWidget::BorderWidth)) *
-            ratio;
+        const QPoint corner = (m_window->Picture1.widget()->pos() +
+                               runtime::testing::interiorOf(m_window->Picture1).topLeft()) *
+                              ratio;
         const QRect shown =
             QRect(corner, image.size()) & screen.rect() & QRect(QPoint(), window->size() * ratio);
         for (int y = shown.top(); y <= shown.bottom(); ++y) {
@@ -684,6 +684,8 @@ private:
         std::string title;
     };
 
+    // Each seed starts from a fresh run-time: what one storm's nesting left is not the next's.
+    runtime::testing::Session m_runtime;
     unsigned m_seed = 0;
     Random m_random;
     std::unique_ptr<Form1> m_window;

@@ -17,7 +17,7 @@ namespace {
 // Far beyond any image, small enough to stay exact in an int after scaling.
 constexpr double LargestDeviceCoordinate = 1 << 24;
 
-// To the nearest device pixel, halves away from zero; inline, as it runs several times a line.
+// To the nearest device pixel, halves away from zero.
 int toDevice(qreal logical, qreal ratio)
 {
     const double scaled =

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using form::Form1;
 using runtime::ColorValue;
@@ -347,13 +348,20 @@ void TestGridRedraw::actionsDuringARedraw()
 void TestGridRedraw::endingDuringARedraw_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("window closed") << "close";
-    QTest::newRow("E&xit pressed") << "exit";
+    QTest::addColumn<bool>("anotherWindow");
+    QTest::newRow("window closed") << "close" << false;
+    QTest::newRow("E&xit pressed") << "exit" << false;
+    QTest::newRow("window closed, another one still open") << "close" << true;
 }
 
 void TestGridRedraw::endingDuringARedraw()
 {
     QFETCH(QString, how);
+    QFETCH(bool, anotherWindow);
+    std::optional<Form1> other;
+    if (anotherWindow) {
+        other.emplace().Show();
+    }
     Form1 window;
     window.Show();
     const std::string before = window.Caption();

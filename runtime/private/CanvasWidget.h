@@ -33,8 +33,8 @@ public:
     // Positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
 
-    // The interior as drawn so far, for tests and benchmarks. Holding a copy while drawing
-    // goes on makes the next drawing copy the whole image.
+    // The interior as drawn so far, for the test seam. Holding a copy while drawing goes on
+    // makes the next drawing copy the whole image.
     const QImage& image();
 
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> mousePressed;

@@ -55,6 +55,7 @@ public:
     void bind(EventKind event, Procedure procedure);
     void bindMouseDown(MouseProcedure procedure);
     void bindKeyDown(KeyProcedure procedure);
+    // Whether a procedure may be bound to the event; binding one to any other fails.
     virtual bool raises(EventKind event) const = 0;
 
 protected:

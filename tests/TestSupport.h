@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Helpers shared by the widget tests: reading the canvas image, waiting for a window.
+// Helpers shared by the widget tests: the expected title, reading the canvas image.
 
+#include "reference/ExpectedTitle.h"
 #include "runtime/ColorValue.h"
 #include "runtime/PictureBox.h"
 #include "runtime/testing/Testing.h"
@@ -15,14 +16,6 @@
 #include <string>
 
 namespace testing {
-
-// The window's title for a grid of whole cells, written out independently of the redraw.
-inline std::string expectedTitle(int rows, int columns)
-{
-    return std::string(33, ' ') +
-           "ZORVANTI with Grid Dimensions equal to (Rows = " + std::to_string(rows) +
-           ") (Columns = " + std::to_string(columns) + ")";
-}
 
 inline const QImage& imageOf(const runtime::PictureBox& box)
 {

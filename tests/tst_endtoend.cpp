@@ -3,6 +3,7 @@
 // outside as a user would, read back through the title and a screenshot.
 
 #include "XSession.h"
+#include "reference/ExpectedTitle.h"
 
 #include <QImage>
 
@@ -11,14 +12,9 @@ using testing::Program;
 
 namespace {
 
-const QString Indent(33, ' ');
-
 QString title(int rows, int columns)
 {
-    return Indent +
-           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
-               .arg(rows)
-               .arg(columns);
+    return QString::fromStdString(testing::expectedTitle(rows, columns));
 }
 
 // Empty when the client area shows the stored layout's canvas with a grey grid every 20

@@ -295,7 +295,8 @@ void TestGridRedraw::redrawingAgainChangesNothing()
     const Picture second = cleanRedraw(window);
     QCOMPARE(second.title, first.title);
     QCOMPARE(second.image, first.image);
-    QVERIFY(second.title.starts_with(std::string(33, ' ') + "ZORVANTI"));
+    QCOMPARE(second.title, expectedTitle(static_cast<int>(window.Picture1.ScaleHeight()) / 20,
+                                         static_cast<int>(window.Picture1.ScaleWidth()) / 20));
 }
 
 void TestGridRedraw::actionsDuringARedraw_data()

@@ -414,15 +414,6 @@ State cleanRedrawOf(const State& settings)
     return stateOf(fresh);
 }
 
-std::string title(double rows, double columns)
-{
-    return std::string(33, ' ') +
-           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
-               .arg(rows)
-               .arg(columns)
-               .toStdString();
-}
-
 // One seed's storm over as many windows as it closes.
 class Storm {
 public:
@@ -599,7 +590,8 @@ private:
         const State now = stateOf(*m_window);
         const double rows = std::floor(m_window->Picture1.ScaleHeight() / now.spacing);
         const double columns = std::floor(m_window->Picture1.ScaleWidth() / now.spacing);
-        if (now.title != title(rows, columns)) {
+        if (now.title !=
+            testing::expectedTitle(static_cast<int>(rows), static_cast<int>(columns))) {
             return QStringLiteral("the title is \"%1\" for %2 rows and %3 columns")
                 .arg(now.title.c_str())
                 .arg(rows)

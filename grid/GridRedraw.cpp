@@ -16,6 +16,14 @@ namespace {
 // The title starts with this many spaces.
 constexpr int TitleIndent = 33;
 
+// The title for a grid of `rows` × `columns` whole cells.
+std::string gridTitle(float rows, float columns)
+{
+    return std::string(TitleIndent, ' ') +
+           "ZORVANTI with Grid Dimensions equal to (Rows = " + runtime::toText(rows) +
+           ") (Columns = " + runtime::toText(columns) + ")";
+}
+
 } // namespace
 
 GridRedraw::GridRedraw(RedrawTarget target)
@@ -90,13 +98,6 @@ float wholeCells(float size, std::int16_t spacing)
     // Flooring the quotient in double precision: rounding it to single first could turn a
     // count just below a whole number into that number.
     return static_cast<float>(std::floor(static_cast<double>(size) / spacing));
-}
-
-std::string gridTitle(float rows, float columns)
-{
-    return std::string(TitleIndent, ' ') +
-           "ZORVANTI with Grid Dimensions equal to (Rows = " + runtime::toText(rows) +
-           ") (Columns = " + runtime::toText(columns) + ")";
 }
 
 } // namespace grid

@@ -86,10 +86,8 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
                               firstCovered(0)};
     if (y1 == y2) {
         markDirty(m_picture.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
-    } else if (x1 == x2) {
-        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
     } else {
-        markDirty(m_picture.slantedLine(from, to, pen));
+        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
     }
 }
 

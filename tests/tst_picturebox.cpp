@@ -8,8 +8,11 @@
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 
+#include <QLineF>
 #include <QTest>
 #include <QWidget>
+
+#include <limits>
 
 // The tests' helpers, before runtime's names come into scope with runtime::testing among them.
 using ::testing::colorsIn;
@@ -97,7 +100,8 @@ private slots:
     void lineCoverage_data();
     void lineCoverage();
     void lineInMillimetres();
-    void slantedLinesAreCrisp();
+    void onlyHorizontalAndVerticalLines_data();
+    void onlyHorizontalAndVerticalLines();
     void autoRedrawDecidesWhatAResizeKeeps_data();
     void autoRedrawDecidesWhatAResizeKeeps();
     void screenIsUpdatedOnceWhenTheProcedureEnds();
@@ -256,17 +260,33 @@ void TestPictureBox::lineInMillimetres()
     QCOMPARE(rowsOfColor(image, Ink), coveredBy(20 * 96 / 25.4, 1, image.devicePixelRatio()));
 }
 
-void TestPictureBox::slantedLinesAreCrisp()
+void TestPictureBox::onlyHorizontalAndVerticalLines_data()
 {
+    QTest::addColumn<QLineF>("line");
+    const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
+    QTest::newRow("slanted") << QLineF(0, 0, 80, 60);
+    QTest::newRow("slanted by less than a pixel") << QLineF(0, 10, 100, 10.25);
+    QTest::newRow("a position that is not a number") << QLineF(nan, 10, 100, 10);
+    QTest::newRow("an end that is not a number") << QLineF(30, 0, 30, nan);
+}
+
+// The canvas draws in spans; any other line is refused, and nothing of it drawn.
+void TestPictureBox::onlyHorizontalAndVerticalLines()
+{
+    QFETCH(QLineF, line);
     CanvasWindow window;
     window.Show();
     window.Canvas.setDrawWidth(2);
-    window.Canvas.Line(0, 0, 80, 60, Ink);
-    const QImage& image = imageOf(window.Canvas);
-    const qreal ratio = image.devicePixelRatio();
-    QCOMPARE(pixelAt(image, int(40 * ratio), int(30 * ratio)), Ink);
-    QCOMPARE(pixelAt(image, int(40 * ratio), int(5 * ratio)), Paper);
-    QVERIFY(onlyInkAndPaper(image));
+    window.Canvas.Line(0, 40, 100, 40, Ink);
+    const QImage before = imageOf(window.Canvas).copy();
+    try {
+        window.Canvas.Line(static_cast<float>(line.x1()), static_cast<float>(line.y1()),
+                           static_cast<float>(line.x2()), static_cast<float>(line.y2()), Ink);
+        QFAIL("no error raised");
+    } catch (const RuntimeError& error) {
+        QCOMPARE(error.number(), ErrorNumber::InvalidProcedureCall);
+    }
+    QCOMPARE(imageOf(window.Canvas), before);
 }
 
 void TestPictureBox::autoRedrawDecidesWhatAResizeKeeps_data()

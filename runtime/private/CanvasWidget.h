@@ -30,7 +30,7 @@ public:
     void setKeepsDrawing(bool keep) { m_keepsDrawing = keep; }
 
     void clear();
-    // Positions in logical pixels of the interior.
+    // A horizontal or vertical line; positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
 
     // The interior as drawn so far, for the test seam. Holding a copy while drawing goes on

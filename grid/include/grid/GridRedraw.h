@@ -50,9 +50,6 @@ private:
     int m_finished = 0;
 };
 
-// The title for a grid of `rows` × `columns` whole cells.
-std::string gridTitle(float rows, float columns);
-
 // Whole cells of `spacing` in `size`: the quotient floored as the division gives it.
 float wholeCells(float size, std::int16_t spacing);
 

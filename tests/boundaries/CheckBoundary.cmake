@@ -21,6 +21,8 @@ file(WRITE ${probe} "${include_line}\n")
 function(compile target how status_variable errors_variable)
   include(${FACTS}/${target}.cmake)
   set(arguments ${STANDARD} ${how} ${OPTIONS})
+  # A definition that holds only in another configuration is left empty.
+  list(REMOVE_ITEM DEFINITIONS "")
   foreach(definition IN LISTS DEFINITIONS)
     list(APPEND arguments -D${definition})
   endforeach()

@@ -58,6 +58,7 @@ Control::Control(const Form& form, const ControlDescription& description, QWidge
     if (!description.accessibleName.empty()) {
         m_widget->setAccessibleName(qt(description.accessibleName));
     }
+    m_widget->setAccessibleDescription(qt(description.accessibleDescription));
 }
 
 Control::~Control() = default;
@@ -150,9 +151,17 @@ void Control::setToolTipText(const std::string& text)
 {
     m_widget->setToolTip(qt(text));
 }
+std::string Control::accessibleName() const
+{
+    return m_widget->accessibleName().toStdString();
+}
 void Control::setAccessibleName(const std::string& name)
 {
     m_widget->setAccessibleName(qt(name));
+}
+void Control::setAccessibleDescription(const std::string& description)
+{
+    m_widget->setAccessibleDescription(qt(description));
 }
 
 void Control::bindOnce(EventKind event, bool alreadyBound)

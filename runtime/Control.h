@@ -45,8 +45,10 @@ public:
 
     std::string ToolTipText() const;
     void setToolTipText(const std::string& text);
-    // The name assistive technology announces.
+    // What assistive technology announces: the control's name, and what it does or shows.
+    std::string accessibleName() const;
     void setAccessibleName(const std::string& name);
+    void setAccessibleDescription(const std::string& description);
 
     // The control's widget, for the window's building and for tests.
     QWidget* widget() const { return m_widget; }

@@ -2,6 +2,7 @@
 #include "runtime/HScrollBar.h"
 
 #include "runtime/RuntimeError.h"
+#include "runtime/ScrollBarWidget.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -10,7 +11,7 @@ namespace runtime {
 
 HScrollBar::HScrollBar(const Form& form, const ControlDescription& description, QWidget* parent,
                        const Control* container)
-    : Control(form, description, new QScrollBar(Qt::Horizontal, parent), container)
+    : Control(form, description, new ScrollBarWidget(parent), container)
     , m_bar(static_cast<QScrollBar*>(widget()))
 {
     m_bar->setRange(description.min, description.max);

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace runtime {
+
+// An action assistive technology can perform on one of the run-time's own widgets.
+struct NamedAction {
+    QString name;
+    QString description;
+    std::function<void()> perform;
+};
+
+// What assistive technology sees of a widget of the run-time's own: the role it is given, the
+// actions it offers, and its children less the hidden ones, which no user ever meets.
+class WidgetAccessible final : public QAccessibleWidget {
+public:
+    WidgetAccessible(QWidget* widget, QAccessible::Role role,
+                     const std::vector<NamedAction>* actions = nullptr);
+
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+    QStringList actionNames() const override;
+    QString localizedActionDescription(const QString& name) const override;
+    void doAction(const QString& name) override;
+
+private:
+    std::vector<QAccessibleInterface*> shownChildren() const;
+    const NamedAction* action(const QString& name) const;
+
+    const std::vector<NamedAction>* m_actions = nullptr;
+};
+
+} // namespace runtime

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 
+#include <optional>
+
 namespace runtime {
 
 ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWidget* parent,
@@ -46,13 +48,21 @@ void ComboBox::selectedFromOutside()
     if (m_showingChoice || m_list->view()->isVisible()) {
         return;
     }
-    const QModelIndexList selected = m_list->view()->selectionModel()->selectedIndexes();
-    if (selected.size() != 1 || selected.front().row() == m_list->currentIndex()) {
-        // Nothing chosen, or the entry already chosen: the list keeps showing the choice.
-        showChoiceInList();
+    // Assistive technology may add to the selection rather than replace it: what counts is an
+    // entry other than the one chosen.
+    std::optional<int> other;
+    for (const QModelIndex& entry : m_list->view()->selectionModel()->selectedIndexes()) {
+        if (entry.row() != m_list->currentIndex()) {
+            if (other && *other != entry.row()) {
+                return;
+            }
+            other = entry.row();
+        }
+    }
+    if (!other) {
         return;
     }
-    m_list->setCurrentIndex(selected.front().row());
+    m_list->setCurrentIndex(*other);
     raiseFromUser(clickProcedure());
 }
 

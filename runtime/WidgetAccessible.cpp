@@ -7,9 +7,10 @@
 
 namespace runtime {
 
-WidgetAccessible::WidgetAccessible(QWidget* widget, QAccessible::Role role,
+WidgetAccessible::WidgetAccessible(QWidget* widget, std::function<QAccessible::Role()> role,
                                    const std::vector<NamedAction>* actions)
-    : QAccessibleWidget(widget, role)
+    : QAccessibleWidget(widget)
+    , m_role(std::move(role))
     , m_actions(actions)
 {
 }

@@ -152,17 +152,21 @@ void TestAccessibility::rolesAndNames_data()
     QTest::addColumn<QString>("description");
 
     QTest::newRow("the window: a frame named by its title")
-        << "window" << int(QAccessible::Window) << "A window" << "";
+        << "window" << int(QAccessible::Window) << "A window"
+        << "";
     QTest::newRow("a frame groups its controls") << "Box" << int(QAccessible::Grouping) << "Box"
                                                  << "";
-    QTest::newRow("a picture box is a canvas") << "Canvas" << int(QAccessible::Canvas)
-                                               << "Drawing" << "";
+    QTest::newRow("a picture box is a canvas") << "Canvas" << int(QAccessible::Canvas) << "Drawing"
+                                               << "";
     QTest::newRow("unless described as a button")
-        << "Swatch(0)" << int(QAccessible::Button) << "White" << "A colour";
+        << "Swatch(0)" << int(QAccessible::Button) << "White"
+        << "A colour";
     QTest::newRow("a locked field, named by its label")
-        << "Field" << int(QAccessible::EditableText) << "Size" << "";
-    QTest::newRow("a list, by its own name") << "List" << int(QAccessible::ComboBox)
-                                             << "Width of things" << "";
+        << "Field" << int(QAccessible::EditableText) << "Size"
+        << "";
+    QTest::newRow("a list, by its own name")
+        << "List" << int(QAccessible::ComboBox) << "Width of things"
+        << "";
 }
 
 void TestAccessibility::rolesAndNames()
@@ -204,9 +208,10 @@ void TestAccessibility::namedActionsAreListed()
     window.Show();
     QAccessibleActionInterface* actions = accessible(window.Swatch[0])->actionInterface();
     QVERIFY(actions != nullptr);
-    QCOMPARE(actions->actionNames(), (QStringList{"first", "second",
-                                                  QAccessibleActionInterface::setFocusAction()}));
-    QCOMPARE(actions->localizedActionDescription("second"), QStringLiteral("Does the second thing"));
+    QCOMPARE(actions->actionNames(),
+             (QStringList{"first", "second", QAccessibleActionInterface::setFocusAction()}));
+    QCOMPARE(actions->localizedActionDescription("second"),
+             QStringLiteral("Does the second thing"));
     // A picture box described without actions has none but the focus.
     QVERIFY(!accessible(window.Swatch[1])->actionInterface()->actionNames().contains("first"));
 }
@@ -237,9 +242,8 @@ void TestAccessibility::namedActionsRunAsTheUsersPresses()
         // The interior is 15 pixels wide inside the border: its middle pixel is the eighth.
         QTest::mousePress(window.Swatch[0].widget(), button, {}, QPoint(8, 8));
     });
-    const QStringList byAction = run([&](Window& window) {
-        accessible(window.Swatch[0])->actionInterface()->doAction(action);
-    });
+    const QStringList byAction = run(
+        [&](Window& window) { accessible(window.Swatch[0])->actionInterface()->doAction(action); });
     QCOMPARE(byAction.size(), 1);
     QCOMPARE(byAction, byUser);
 }

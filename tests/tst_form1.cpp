@@ -101,15 +101,14 @@ QAccessibleInterface* accessible(QWidget* widget)
     return QAccessible::queryAccessibleInterface(widget);
 }
 
-// The smallest rectangle holding every pixel that stands out from the image's background,
-// that is from the colour of its corner's neighbour inside any frame.
+// The smallest rectangle holding every pixel not of the background's colour, the faintest
+// edge of a letter included.
 QRect inkOf(const QImage& image, QRgb background)
 {
-    constexpr int Contrast = 64;
     QRect ink;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) > Contrast) {
+            if (image.pixel(x, y) != background) {
                 ink |= QRect(x, y, 1, 1);
             }
         }
@@ -863,7 +862,7 @@ void TestForm1::gridSizeStandsOnTheFieldsBaseline()
     QWidget* label = window.Label1.widget();
     QWidget* field = window.Text1.widget();
     const QImage caption = label->grab().toImage();
-    const QRect captionInk = inkOf(caption, caption.pixel(0, 0));
+    const QRect captionInk = inkOf(caption, label->palette().color(QPalette::Window).rgb());
     const QImage shown = field->grab().toImage();
     window.Text1.setText("");
     const QRect digits = differences(shown, field->grab().toImage());
@@ -879,7 +878,7 @@ void TestForm1::thicknessKeepsClearOfTheList()
     window.Show();
     QWidget* label = window.lblLineThickness.widget();
     const QImage caption = label->grab().toImage();
-    const QRect ink = inkOf(caption, caption.pixel(0, caption.height() - 1));
+    const QRect ink = inkOf(caption, label->palette().color(QPalette::Window).rgb());
     QVERIFY2(label->x() + ink.left() > window.Combo1.widget()->geometry().right(),
              qPrintable(QStringLiteral("caption from %1, list to %2")
                             .arg(label->x() + ink.left())

@@ -29,6 +29,10 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file
   # Peak memory of the soak and of a session on a large canvas.
   time
+  # The program read and driven as a screen reader does: a private session bus (dbus-daemon,
+  # with dbus-send to wait for a name on it), the accessibility bus launcher and registry, and
+  # pyatspi as the client.
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 
 # Installs those of the packages named that are missing.

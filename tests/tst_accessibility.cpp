@@ -350,6 +350,12 @@ void TestAccessibility::listChosenBySelection()
     } else if (how == "toggle") {
         list->child(row)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    if (how == "select") {
+        QVERIFY(list->selectionInterface() != nullptr);
+        QVERIFY(list->selectionInterface()->select(list->child(row)));
+    }
+#endif
     QCOMPARE(window.log, log);
     QCOMPARE(window.List.ListIndex(), chosen);
     QVERIFY(list->child(chosen)->state().selected);

@@ -17,8 +17,11 @@
 #include <cmath>
 
 using testing::ActionTimeout;
+using testing::firstLine;
 using testing::Program;
 using testing::StartTimeout;
+using testing::stop;
+using testing::title;
 
 namespace {
 
@@ -27,17 +30,6 @@ const QString Client = QStringLiteral(ZORVANTI_TESTS_DIR "/atspi_client.py");
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QStringList Launchers{"/usr/libexec/at-spi-bus-launcher",
                             "/usr/lib/at-spi2-core/at-spi-bus-launcher"};
-
-void stop(QProcess& process)
-{
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(ActionTimeout)) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-}
 
 // A private session bus with the accessibility bus launcher on it. The launcher starts the
 // accessibility bus, on which the registry starts as soon as a client asks for it.
@@ -56,15 +48,12 @@ public:
         if (!m_bus.waitForStarted(StartTimeout)) {
             return QStringLiteral("dbus-daemon did not start: ") + m_bus.errorString();
         }
-        QByteArray address;
-        while (!address.contains('\n') && m_bus.waitForReadyRead(StartTimeout)) {
-            address += m_bus.readAllStandardOutput();
-        }
-        if (address.trimmed().isEmpty()) {
+        const QByteArray address = firstLine(m_bus);
+        if (address.isEmpty()) {
             return QStringLiteral("dbus-daemon gave no address");
         }
         m_environment = base;
-        m_environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address.trimmed()));
+        m_environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address));
         QString launcher;
         for (const QString& candidate : Launchers) {
             if (QFileInfo(candidate).isExecutable()) {
@@ -98,14 +87,6 @@ private:
     QProcess m_launcher;
     QProcessEnvironment m_environment;
 };
-
-QString title(int rows, int columns)
-{
-    return QString(33, ' ') +
-           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
-               .arg(rows)
-               .arg(columns);
-}
 
 // The title for a spacing in millimetres on the stored canvas's interior of 813 x 602 pixels.
 QString titleInMillimetres(int spacing)

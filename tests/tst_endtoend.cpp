@@ -8,18 +8,9 @@
 
 using testing::ActionTimeout;
 using testing::Program;
+using testing::title;
 
 namespace {
-
-const QString Indent(33, ' ');
-
-QString title(int rows, int columns)
-{
-    return Indent +
-           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
-               .arg(rows)
-               .arg(columns);
-}
 
 // Empty when the client area shows the stored layout's canvas with a grey grid every 20
 // pixels on white; otherwise the first pixel that does not.

@@ -77,6 +77,7 @@ struct ControlDescription {
     // that a label names by the label's caption.
     std::string accessibleName = {};
     std::string accessibleDescription = {};
+    // For a picture box, which is a canvas unless told otherwise.
     AccessibleRole accessibleRole = AccessibleRole::Automatic;
     // For a picture box: what its mouse-down does, for those who cannot use a mouse.
     std::vector<AccessibleAction> accessibleActions = {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "runtime/Application.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
 #include "runtime/Dispatch.h"
@@ -32,7 +33,11 @@ const FontDescription DefaultFont{"Liberation Sans", 8.0};
 void useStoredLook()
 {
     static const bool done = [] {
-        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        // A style the user asked for on the command line is Qt's to apply.
+        QStyle* style = detail::styleChosenOnCommandLine()
+                            ? nullptr
+                            : QStyleFactory::create(QStringLiteral("Fusion"));
+        if (style != nullptr) {
             QApplication::setStyle(style);
         }
         // Faces of the same widths where the stored ones are missing.

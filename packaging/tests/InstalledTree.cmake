@@ -2,7 +2,9 @@
 # What an install of the program must hold, checked under ROOT (a DESTDIR or an unpacked .deb)
 # for the program installed with PREFIX. Shared by the install test and the .deb test.
 #
-# Expects APP_ID, VERSION and WM_CLASS to be set.
+# Expects APP_ID, VERSION and WM_CLASS to be set, and HARDENED for a build with Debian's
+# hardening.
+include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
 
 function(fail)
   string(JOIN "" message ${ARGN})
@@ -84,6 +86,9 @@ function(check_installed_tree root prefix)
   file(READ "${base}/bin/zorvanti" magic LIMIT 4 HEX)
   if(NOT status EQUAL 0 OR NOT magic STREQUAL "7f454c46")
     fail("${base}/bin/zorvanti: not an executable program")
+  endif()
+  if(HARDENED)
+    check_hardened("${base}/bin/zorvanti")
   endif()
 
   # The desktop entry: valid, and its program, icon and window class are the installed ones.

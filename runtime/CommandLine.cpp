@@ -92,8 +92,8 @@ public:
     void add(const QCommandLineOption& option)
     {
         if (!m_parser.addOption(option)) {
-            throw std::logic_error("the command line names --" +
-                                   option.names().constFirst().toStdString() + " twice");
+            throw std::logic_error("the command line names the option " +
+                                   option.names().join(", ").toStdString() + " twice");
         }
     }
 

@@ -287,15 +287,18 @@ void TestEndToEnd::takesQtsOptions()
 // style; a style asked for on the command line is the user's choice.
 void TestEndToEnd::keepsTheStyleAskedFor()
 {
+    // The control panel once the grid is on the screen and the program has settled.
     const auto panel = [](const QStringList& arguments) {
         Program program;
-        if (!program.start({}, {}, arguments)) {
+        if (!program.start({}, {}, arguments) ||
+            !QTest::qWaitFor([&] { return gridMismatch(program.screenshot()).isEmpty(); },
+                             ActionTimeout) ||
+            !program.settled()) {
             return QImage();
         }
-        const QImage shot = program.screenshot();
+        const QImage shot = program.screenshot().copy(0, 377, 120, 200);
         program.close();
-        return program.finished() && gridMismatch(shot).isEmpty() ? shot.copy(0, 377, 120, 200)
-                                                                  : QImage();
+        return program.finished() ? shot : QImage();
     };
     const QImage fusion = panel({});
     const QImage windows = panel({"-style", "Windows"});

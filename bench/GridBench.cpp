@@ -10,9 +10,8 @@
 #include "PlainRedraw.h"
 #include "RedrawCases.h"
 #include "form/Form1.h"
-#include "runtime/CanvasWidget.h"
 #include "runtime/EventLoop.h"
-#include "runtime/PendingEvents.h"
+#include "runtime/testing/Testing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,7 +83,7 @@ void pressForRedraw(form::Form1& window, Qt::MouseButton button, int swatch)
 // The finished picture: the canvas defers what it can, and a paint would finish the rest.
 const QImage& finishedPicture(form::Form1& window)
 {
-    return static_cast<runtime::CanvasWidget*>(window.Picture1.widget())->image();
+    return runtime::testing::pictureOf(window.Picture1);
 }
 
 void redraw(benchmark::State& state, const Case& c)
@@ -252,7 +251,7 @@ void printTable(const MedianCollector& medians)
             "\nEvent-processing point with nothing pending: %.1f ns, %.3fx getppid (%.1f ns);"
             " a full pass: %.1f ns (%s)\n",
             point, point / call, call, medians.median("point/full-pass"),
-            runtime::detail::canTellWhetherEventsArePending()
+            runtime::testing::canTellWhetherEventsArePending()
                 ? "skipped when nothing is pending"
                 : "made at every point: this build or dispatcher cannot tell");
     }
@@ -357,8 +356,9 @@ int main(int argc, char* argv[])
     if (!childOnScreen) {
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screensFile(folder)).toLocal8Bit());
     }
-    runtime::detail::chooseEventDispatcher();
+    runtime::testing::chooseEventDispatcher();
     QApplication application(argc, argv);
+    const runtime::testing::Session session;
     for (QScreen* screen : QGuiApplication::screens()) {
         const int ratio = qRound(screen->devicePixelRatio());
         if (windows.count(ratio) != 0) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 
+#include "private/PendingEvents.h"
+#include "private/WakeUpAlarm.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
-#include "runtime/PendingEvents.h"
-#include "runtime/WakeUpAlarm.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -25,7 +26,9 @@ constexpr int ExitUntrappedError = 1;
 // A full pass at least this often, for what the pending check cannot see: data on a socket.
 constexpr std::chrono::microseconds LongestSkip{1000};
 
-struct State {
+} // namespace
+
+struct SessionState {
     int procedureDepth = 0;
     std::vector<IdleWork*> idleWork;
     std::vector<Form*> forms;
@@ -42,10 +45,23 @@ struct State {
     int exitStatus = ExitSuccess;
 };
 
-State& state()
+namespace {
+
+SessionState* current = nullptr;
+
+// A fault of the program's own structure, not of the window's code: nothing can go on.
+[[noreturn]] void misused(const char* problem)
 {
-    static State instance;
-    return instance;
+    std::fprintf(stderr, "runtime: %s\n", problem);
+    std::abort();
+}
+
+SessionState& state()
+{
+    if (current == nullptr) {
+        misused("no session: windows live within runtime::start");
+    }
+    return *current;
 }
 
 void runIdleWork()
@@ -58,7 +74,7 @@ void runIdleWork()
     }
 }
 
-void afterFullPass(State& s)
+void afterFullPass(SessionState& s)
 {
     if (!canTellWhetherEventsArePending()) {
         return; // every point makes a full pass
@@ -82,7 +98,7 @@ void showUntrappedError(const RuntimeError& error)
 
 void endWithUntrappedError(const RuntimeError& error)
 {
-    State& s = state();
+    SessionState& s = state();
     if (s.ending) {
         return;
     }
@@ -100,6 +116,23 @@ void endWithUntrappedError(const RuntimeError& error)
 }
 
 } // namespace
+
+Session::Session()
+    : m_state(std::make_unique<SessionState>())
+{
+    if (current != nullptr) {
+        misused("a second session while one exists");
+    }
+    current = m_state.get();
+}
+
+Session::~Session()
+{
+    if (!m_state->forms.empty()) {
+        misused("a window outlives its session");
+    }
+    current = nullptr;
+}
 
 ProcedureScope::ProcedureScope()
 {
@@ -185,6 +218,26 @@ int exitStatus()
     return state().exitStatus;
 }
 
+void setEventProcessingHook(std::function<void()> hook)
+{
+    state().eventProcessingHook = std::move(hook);
+}
+
+int deepestEventProcessing()
+{
+    return state().deepestEventProcessing;
+}
+
+void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
+{
+    state().untrappedErrorHandler = std::move(handler);
+}
+
+void setLongestSkip(std::chrono::microseconds longest)
+{
+    state().longestSkip = longest;
+}
+
 } // namespace runtime::detail
 
 namespace runtime {
@@ -193,8 +246,8 @@ int DoEvents()
 {
     auto& s = detail::state();
     struct Depth {
-        detail::State& s;
-        explicit Depth(detail::State& state)
+        detail::SessionState& s;
+        explicit Depth(detail::SessionState& state)
             : s(state)
         {
             s.deepestEventProcessing = std::max(s.deepestEventProcessing, ++s.eventProcessingDepth);
@@ -232,26 +285,6 @@ int loadedFormCount()
     }
     return static_cast<int>(std::count_if(s.forms.begin(), s.forms.end(),
                                           [](const Form* form) { return form->isLoaded(); }));
-}
-
-void setEventProcessingHook(std::function<void()> hook)
-{
-    detail::state().eventProcessingHook = std::move(hook);
-}
-
-void setLongestSkip(std::chrono::microseconds longest)
-{
-    detail::state().longestSkip = longest;
-}
-
-int deepestEventProcessing()
-{
-    return detail::state().deepestEventProcessing;
-}
-
-void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
-{
-    detail::state().untrappedErrorHandler = std::move(handler);
 }
 
 } // namespace runtime

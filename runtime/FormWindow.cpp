@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/FormWindow.h"
+#include "private/FormWindow.h"
 
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 #include "runtime/Form.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/WakeUpAlarm.h"
+#include "private/WakeUpAlarm.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -9,16 +9,6 @@ namespace runtime::detail {
 namespace {
 
 constexpr auto Never = WakeUpAlarm::Clock::time_point::max();
-
-WakeUpAlarm* running = nullptr;
-
-// Before the application takes its dispatcher down.
-void stopRunning()
-{
-    if (running != nullptr) {
-        running->stop();
-    }
-}
 
 } // namespace
 
@@ -37,8 +27,6 @@ void WakeUpAlarm::wakeUpAt(Clock::time_point when)
         m_stopping = false;
         m_due = Never;
         m_thread = std::thread([this, dispatcher] { run(dispatcher); });
-        running = this;
-        qAddPostRoutine(stopRunning);
     }
     const std::lock_guard lock(m_mutex);
     // A later time the thread finds when it wakes for the earlier one.
@@ -60,9 +48,6 @@ void WakeUpAlarm::stop()
     }
     m_changed.notify_one();
     m_thread.join();
-    if (running == this) {
-        running = nullptr;
-    }
 }
 
 void WakeUpAlarm::run(QAbstractEventDispatcher* dispatcher)

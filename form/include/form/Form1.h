@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "grid/GridRedraw.h"
+#include "runtime/ColorValue.h"
+#include "runtime/ComboBox.h"
+#include "runtime/CommandButton.h"
+#include "runtime/ControlArray.h"
+#include "runtime/Form.h"
+#include "runtime/Frame.h"
+#include "runtime/HScrollBar.h"
+#include "runtime/Label.h"
+#include "runtime/OptionButton.h"
+#include "runtime/PictureBox.h"
+#include "runtime/TextBox.h"
+
+namespace form {
+
+const runtime::FormDescription& form1Description();
+
+// The grid window: a canvas on the right, the control panel at the bottom left.
+class Form1 final : public runtime::Form {
+public:
+    Form1();
+
+    // The controls, named as stored.
+    runtime::PictureBox& Picture1;
+    runtime::CommandButton& Command1;
+    runtime::Frame& Frame1;
+    runtime::HScrollBar& HScroll1; // the spacing
+    runtime::Label& Label1;
+    runtime::TextBox& Text1;                              // the spacing and its unit, as text
+    runtime::ControlArray<runtime::OptionButton> Option1; // unit: 0 "px", 1 "mm"
+    runtime::ComboBox& Combo1;                            // thickness
+    runtime::Label& lblLineThickness;
+    runtime::ControlArray<runtime::PictureBox> Pic;       // the palette's swatches
+    runtime::ControlArray<runtime::OptionButton> Option2; // style: 0 "Solid", 1 "Dashed"
+    runtime::CommandButton& Com_Exit;
+
+    // The colour of the grid lines: the window's only state of its own.
+    runtime::ColorValue LineColor = 0;
+
+    // How many redraws have run to their end, for tests and the benchmark.
+    int redrawsFinished() const { return m_redraw.finished(); }
+
+private:
+    // Lifecycle.
+    void Form_Load();
+    void Form_Resize();
+    void Com_Exit_Click();
+    // The redraw; Command1 itself is never pressed.
+    void Command1_Click();
+
+    // Setting reactions.
+    void Combo1_Click();
+    void Combo1_Change();
+    void Option1_Click(int Index);
+    void Option2_Click(int Index);
+    void HScroll1_Change();
+
+    // Palette.
+    void Pic_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Pic_KeyDown(int Index, int KeyCode, int Shift);
+    // Marks the swatches of the colours in use and tells assistive technology about them.
+    void showColoursInUse();
+
+    grid::GridRedraw m_redraw;
+};
+
+} // namespace form

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace runtime {
+
+class Form;
+
+// What the entry point hands to the run-time.
+struct ProjectHeader {
+    std::string title;
+    std::string version;
+    // The desktop entry's name without ".desktop", by which the desktop matches the running
+    // window to its entry (and so to its icon and name).
+    std::string desktopFileName;
+    // The window icon's images, one for each size, as paths of compiled-in resources.
+    std::vector<std::string> iconImages;
+    std::function<std::unique_ptr<Form>()> startupForm;
+
+    // The program's name for the desktop and the terminal: the title in lower case.
+    std::string name() const;
+};
+
+// Builds the start-up window, loads and shows it, and delivers events until no window is
+// left. Returns the program's exit status. Qt's own options on the command line are Qt's. When
+// no display can be opened, says so in one line and ends the program with status 1.
+int start(int argc, char* argv[], const ProjectHeader& project);
+
+} // namespace runtime

@@ -74,11 +74,9 @@ void runIdleWork()
     }
 }
 
-void afterFullPass(SessionState& s)
+// For when the skipping that follows must end at the latest.
+void setSkipEnd(SessionState& s)
 {
-    if (!canTellWhetherEventsArePending()) {
-        return; // every point makes a full pass
-    }
     const auto now = WakeUpAlarm::Clock::now();
     auto until = now + s.longestSkip;
     if (const auto timer = noTimerDueFor()) {
@@ -235,7 +233,11 @@ void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
 
 void setLongestSkip(std::chrono::microseconds longest)
 {
-    state().longestSkip = longest;
+    SessionState& s = state();
+    s.longestSkip = longest;
+    if (s.skipEnds.isSet()) {
+        setSkipEnd(s);
+    }
 }
 
 } // namespace runtime::detail
@@ -258,7 +260,12 @@ int DoEvents()
     // redraw have nothing to handle.
     if (detail::eventsMayBePending()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        detail::afterFullPass(s);
+        if (detail::canTellWhetherEventsArePending()) {
+            detail::setSkipEnd(s);
+        }
+    } else if (!s.skipEnds.isSet()) {
+        // The first skip since the alarm rang, which the event loop may have answered.
+        detail::setSkipEnd(s);
     }
     if (s.eventProcessingHook && !s.insideHook) {
         struct Inside {

@@ -33,6 +33,9 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
+// How long before a timer may fall due the check reads the clock at every point.
+constexpr milliseconds ClockWatched{10};
+
 struct Dispatcher {
     QAbstractEventDispatcher* seen = nullptr;
     // Null when the dispatcher is not Qt's own (glib's, say).
@@ -54,7 +57,7 @@ Dispatcher& dispatcher()
         cached = {current};
         if (auto* unix = qobject_cast<QEventDispatcherUNIX*>(current)) {
             cached.own = static_cast<QEventDispatcherUNIXPrivate*>(QObjectPrivate::get(unix));
-            cached.thread = QThreadData::get2(unix->thread());
+            cached.thread = cached.own->threadData.loadRelaxed();
             cached.timers = cached.own->timerList.size();
             QObject::connect(unix, &QObject::destroyed, [] { dispatcher() = {}; });
         }
@@ -121,13 +124,14 @@ std::optional<nanoseconds> noTimerDueFor()
     }
     d.timers = d.own->timerList.size();
     const std::optional<nanoseconds> wait = timerWait(d.own->timerList);
-    // The wait is rounded up: the timer may fall due up to a millisecond sooner. Within the
-    // last two, the clock is read at every point instead.
-    d.timerNear = wait.has_value() && *wait <= milliseconds(2);
+    // The wait is rounded up: the timer may fall due up to a millisecond sooner. Some time
+    // before, the clock is read at every point instead, so that an alarm that wakes late on a
+    // busy machine makes no timer late.
+    d.timerNear = wait.has_value() && *wait <= milliseconds(1) + ClockWatched;
     if (!wait.has_value() || d.timerNear) {
         return std::nullopt;
     }
-    return *wait - milliseconds(1);
+    return *wait - milliseconds(1) - ClockWatched;
 }
 
 #else

@@ -32,6 +32,7 @@ void WakeUpAlarm::wakeUpAt(Clock::time_point when)
     // A later time the thread finds when it wakes for the earlier one.
     const bool sooner = when < m_due;
     m_due = when;
+    m_set.store(true, std::memory_order_relaxed);
     if (sooner) {
         m_changed.notify_one();
     }
@@ -58,6 +59,7 @@ void WakeUpAlarm::run(QAbstractEventDispatcher* dispatcher)
             m_changed.wait(lock);
         } else if (Clock::now() >= m_due) {
             m_due = Never;
+            m_set.store(false, std::memory_order_relaxed);
             dispatcher->wakeUp();
         } else {
             const Clock::time_point due = m_due;

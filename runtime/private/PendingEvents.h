@@ -24,9 +24,9 @@ bool canTellWhetherEventsArePending();
 // cannot see. True whenever it cannot tell.
 bool eventsMayBePending();
 
-// Called after each full pass: how long from now no timer can fall due. None when no timer
-// waits, or when one may fall due within two milliseconds: eventsMayBePending() then reads the
-// clock at every point itself.
+// Called after each full pass: how long from now the check can do without the clock. None when
+// no timer waits, or when one may fall due within about ten milliseconds: eventsMayBePending()
+// then reads the clock at every point itself.
 std::optional<std::chrono::nanoseconds> noTimerDueFor();
 
 } // namespace runtime::detail

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -25,6 +26,8 @@ public:
     // Replaces the time set before; the alarm then rings once. Its thread starts with the
     // first call and ends with this object, which the dispatcher must outlive.
     void wakeUpAt(Clock::time_point when);
+    // Whether a time is set that has not yet come.
+    bool isSet() const { return m_set.load(std::memory_order_relaxed); }
 
 private:
     void stop();
@@ -33,6 +36,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     Clock::time_point m_due = Clock::time_point::max();
+    std::atomic<bool> m_set = false;
     bool m_stopping = false;
     std::thread m_thread;
 };

@@ -13,6 +13,29 @@ FormWindow::FormWindow(Form& form)
 {
 }
 
+void FormWindow::setVisible(bool visible)
+{
+    if (m_showing) {
+        // Qt would mark the window hidden and still finish showing it: a hide waits until then.
+        m_hideWhenShown = !visible;
+        return;
+    }
+    if (!visible) {
+        QWidget::setVisible(false);
+        return;
+    }
+    if (!m_form.isLoaded()) {
+        return;
+    }
+    m_showing = true;
+    m_hideWhenShown = false;
+    QWidget::setVisible(true);
+    m_showing = false;
+    if (m_hideWhenShown) {
+        QWidget::setVisible(false);
+    }
+}
+
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

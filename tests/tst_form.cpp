@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace runtime;
@@ -83,8 +84,12 @@ public:
         , Upper(control<CommandButton>("Upper"))
     {
         onLoad([this] { log << "Load"; });
-        onResize(
-            [this] { log << QStringLiteral("Resize %1x%2").arg(ScaleWidth()).arg(ScaleHeight()); });
+        onResize([this] {
+            log << QStringLiteral("Resize %1x%2").arg(ScaleWidth()).arg(ScaleHeight());
+            if (duringResize) {
+                duringResize();
+            }
+        });
         onClick("Unit", [this](int index) {
             log << QStringLiteral("Unit_Click(%1)").arg(index);
             if (failOnClick) {
@@ -115,6 +120,7 @@ public:
     CommandButton& Upper;
     QStringList log;
     bool failOnClick = false;
+    std::function<void()> duringResize;
 
     // Binding, open to the tests.
     using Form::onClick;
@@ -156,6 +162,8 @@ private slots:
     void paintsQuietlyAtAnySize();
     void unloadingEndsEventsAndDoEvents();
     void closingTheWindowUnloadsIt();
+    void unloadedWhileShowingStaysHidden_data();
+    void unloadedWhileShowingStaysHidden();
 };
 
 void TestForm::buildsControlsAsStored()
@@ -456,6 +464,37 @@ void TestForm::closingTheWindowUnloadsIt()
     QVERIFY(panel.widget()->close());
     QVERIFY(!panel.isLoaded());
     QCOMPARE(loadedFormCount(), 0);
+}
+
+void TestForm::unloadedWhileShowingStaysHidden_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("unloaded by its resize procedure") << false;
+    QTest::newRow("closed during its first resize") << true;
+}
+
+// The first resize runs while Qt shows the window; an unload then must not let the show finish.
+void TestForm::unloadedWhileShowingStaysHidden()
+{
+    QFETCH(bool, byClosing);
+    Panel panel;
+    panel.duringResize = [&] {
+        if (byClosing) {
+            panel.widget()->close();
+        } else {
+            Unload(panel);
+        }
+    };
+    panel.Show();
+    QVERIFY(!panel.isLoaded());
+    QVERIFY(!panel.widget()->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(!panel.widget()->isVisible());
+    // Nothing shows it again.
+    panel.widget()->showFullScreen();
+    panel.widget()->setWindowState(Qt::WindowMaximized);
+    panel.widget()->show();
+    QVERIFY(!panel.widget()->isVisible());
 }
 
 QTEST_MAIN(TestForm)

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -36,9 +37,16 @@ using form::Form1;
 
 namespace {
 
-// CI's storms: a few fixed seeds, a few thousand actions each.
-constexpr std::array CiSeeds{20261218u, 7u, 4242u};
-constexpr int CiActions = 2500;
+// CI's storms: a few fixed seeds, a few thousand actions each. The last two once showed a
+// window again after it was closed in the middle of being shown. Other seeds run this many.
+constexpr int DefaultActions = 2500;
+struct CiStorm {
+    unsigned seed;
+    int actions;
+};
+constexpr std::array CiStorms{CiStorm{20261218u, DefaultActions}, CiStorm{7u, DefaultActions},
+                              CiStorm{4242u, DefaultActions}, CiStorm{1004u, 4000},
+                              CiStorm{708541408u, 5000}};
 // Input arrives in bursts of up to this many actions, then stops until all has settled.
 constexpr int LongestBurst = 24;
 // An action put off to a redraw's event-processing point arrives at most this many points on.
@@ -738,12 +746,18 @@ void TestStorm::storm_data()
     QTest::addColumn<unsigned>("seed");
     QTest::addColumn<int>("actions");
 
-    const int actions = environmentNumber("ZORVANTI_STORM_ACTIONS", CiActions);
+    // A seed of CI's replays as CI runs it unless told otherwise.
+    const int asked = environmentNumber("ZORVANTI_STORM_ACTIONS", 0);
+    const auto actionsOf = [asked](unsigned seed) {
+        const auto ci = std::find_if(CiStorms.begin(), CiStorms.end(),
+                                     [seed](const CiStorm& storm) { return storm.seed == seed; });
+        return asked > 0 ? asked : ci != CiStorms.end() ? ci->actions : DefaultActions;
+    };
     bool one = false;
     const auto replay =
         static_cast<unsigned>(qEnvironmentVariableIntValue("ZORVANTI_STORM_SEED", &one));
     if (one) {
-        QTest::addRow("seed %u", replay) << replay << actions;
+        QTest::addRow("seed %u", replay) << replay << actionsOf(replay);
         return;
     }
     const int soak = environmentNumber("ZORVANTI_STORM_SEEDS", 0);
@@ -751,12 +765,12 @@ void TestStorm::storm_data()
         std::random_device fresh;
         for (int i = 0; i < soak; ++i) {
             const unsigned seed = fresh() % 1000000000u;
-            QTest::addRow("seed %u", seed) << seed << actions;
+            QTest::addRow("seed %u", seed) << seed << actionsOf(seed);
         }
         return;
     }
-    for (unsigned seed : CiSeeds) {
-        QTest::addRow("seed %u", seed) << seed << actions;
+    for (const CiStorm& storm : CiStorms) {
+        QTest::addRow("seed %u", storm.seed) << storm.seed << actionsOf(storm.seed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,9 @@ namespace {
 
 // Far beyond any image, small enough to stay exact in an int after scaling.
 constexpr double LargestDeviceCoordinate = 1 << 24;
+// Device pixels of the canvas painted at most at once: a band of a 16384-pixel-wide picture
+// 1024 rows high, some 60 ms where the memory is touched for the first time.
+constexpr double PaintBudget = 1 << 24;
 
 // To the nearest device pixel, halves away from zero; inline, as it runs several times a line.
 int toDevice(qreal logical, qreal ratio)
@@ -40,18 +44,51 @@ CanvasWidget::~CanvasWidget()
     detail::cancelAtIdle(*this);
 }
 
-QSize CanvasWidget::interiorSize() const
+QSize CanvasWidget::interiorFor(QSize outer)
 {
-    return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
+    return {std::max(0, outer.width() - 2 * BorderWidth),
+            std::max(0, outer.height() - 2 * BorderWidth)};
 }
 
-void CanvasWidget::fitPicture()
+QSize CanvasWidget::interiorSize() const
+{
+    return interiorFor(size());
+}
+
+CanvasWidget::PictureSize CanvasWidget::pictureSizeFor(QSize interior) const
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize interior = interiorSize();
-    const QSize device(static_cast<int>(std::ceil(interior.width() * ratio)),
-                       static_cast<int>(std::ceil(interior.height() * ratio)));
-    m_picture.fit(device, ratio, m_keepsDrawing, m_background);
+    // Far beyond the ceiling, which refuses it, rather than overflowing.
+    const auto device = [ratio](int logical) {
+        return static_cast<int>(std::min(std::ceil(logical * ratio), LargestDeviceCoordinate));
+    };
+    return {{device(interior.width()), device(interior.height())}, ratio};
+}
+
+bool CanvasWidget::fit(const PictureSize& wanted)
+{
+    if (!m_picture.fit(wanted.device, wanted.ratio, m_keepsDrawing, m_background)) {
+        m_refused = wanted;
+        return false;
+    }
+    m_refused.reset();
+    return true;
+}
+
+bool CanvasWidget::fitPicture()
+{
+    const PictureSize wanted = pictureSizeFor(interiorSize());
+    return m_refused != wanted && fit(wanted);
+}
+
+bool CanvasWidget::fitPictureTo(QSize outer)
+{
+    return fit(pictureSizeFor(interiorFor(outer)));
+}
+
+bool CanvasWidget::hasPicture()
+{
+    return fitPicture() || !m_picture.size().isEmpty() || interiorSize().isEmpty();
 }
 
 const QImage& CanvasWidget::image()
@@ -137,19 +174,47 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             painter.fillRect(edge & exposed, border);
         }
     }
-    const QRect dirty = exposed & interior;
-    if (dirty.isEmpty() || m_picture.size().isEmpty()) {
+    paintPicture(painter, exposed & interior);
+    if (hasFocus()) {
+        // A ring just inside the border, so that a small swatch shows it has the keyboard.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(interior.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CanvasWidget::paintPicture(QPainter& painter, QRect dirty)
+{
+    if (dirty.isEmpty()) {
+        return;
+    }
+    const qreal ratio = m_picture.ratio();
+    // Where a larger picture was refused, the last one stays and the rest is background.
+    const QRect pictured(BorderWidth, BorderWidth, qRound(m_picture.size().width() / ratio),
+                         qRound(m_picture.size().height() / ratio));
+    QRect drawn = dirty & pictured;
+    // A huge picture is painted a band of rows at a time, each band a paint of its own, so that
+    // input (a close above all) is answered in between.
+    const double rowsAtOnce = PaintBudget / (std::max(1, drawn.width()) * ratio * ratio);
+    if (drawn.height() > rowsAtOnce) {
+        const int rest = drawn.top() + std::max(1, static_cast<int>(rowsAtOnce));
+        update(QRect(dirty.left(), rest, dirty.width(), dirty.bottom() + 1 - rest));
+        dirty.setBottom(rest - 1);
+        drawn = dirty & pictured;
+    }
+    for (const QRect& beyond : QRegion(dirty) - pictured) {
+        painter.fillRect(beyond, QColor::fromRgb(m_background));
+    }
+    if (drawn.isEmpty()) {
         return;
     }
     // Rows of one colour not yet written into the picture are filled straight onto the screen:
     // one pass over the memory instead of two.
-    const qreal ratio = m_picture.ratio();
-    const qreal left = (dirty.x() - BorderWidth) * ratio;
-    const qreal width = dirty.width() * ratio;
+    const qreal left = (drawn.x() - BorderWidth) * ratio;
+    const qreal width = drawn.width() * ratio;
     for (const CanvasImage::Band& band : m_picture.bandsForPaint(
-             static_cast<int>(std::floor((dirty.y() - BorderWidth) * ratio)),
-             static_cast<int>(std::ceil((dirty.bottom() + 1 - BorderWidth) * ratio)))) {
-        const QRectF target(dirty.x(), BorderWidth + band.top / ratio, dirty.width(),
+             static_cast<int>(std::floor((drawn.y() - BorderWidth) * ratio)),
+             static_cast<int>(std::ceil((drawn.bottom() + 1 - BorderWidth) * ratio)))) {
+        const QRectF target(drawn.x(), BorderWidth + band.top / ratio, drawn.width(),
                             (band.bottom - band.top) / ratio);
         if (band.color) {
             painter.fillRect(target, QColor::fromRgb(*band.color));
@@ -157,11 +222,6 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             painter.drawImage(target, m_picture.image(),
                               QRectF(left, band.top, width, band.bottom - band.top));
         }
-    }
-    if (hasFocus()) {
-        // A ring just inside the border, so that a small swatch shows it has the keyboard.
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        painter.drawRect(interior.adjusted(0, 0, -1, -1));
     }
 }
 

@@ -7,6 +7,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class QPainter;
 
 namespace runtime {
 
@@ -23,6 +26,17 @@ public:
 
     // In logical pixels, never negative.
     QSize interiorSize() const;
+
+    // Keeps the picture the size of the interior at the current device pixel ratio, unless that
+    // very picture was refused before: the canvas then keeps the picture it has, and only a new
+    // size tries again. False if the picture is not the interior's.
+    bool fitPicture();
+    // Makes the picture for a new outer size, before the widget takes that size. False, with
+    // the picture as it was, if it is beyond the ceiling or its memory cannot be had.
+    bool fitPictureTo(QSize outer);
+    // Whether there is a picture to draw on: the interior's, or the last one it had. False for
+    // an interior that has never had one.
+    bool hasPicture();
 
     QRgb background() const { return m_background; }
     void setBackground(QRgb pixel) { m_background = pixel; }
@@ -51,11 +65,22 @@ protected:
 
 private:
     void runAtIdle() override;
-    // Keeps the picture the size of the interior at the current device pixel ratio.
-    void fitPicture();
+    // The part of the interior `dirty` (or its first rows, for a huge one) from the picture.
+    void paintPicture(QPainter& painter, QRect dirty);
+    static QSize interiorFor(QSize outer);
     void markDirty(const PixelRect& devicePixels);
 
+    struct PictureSize {
+        QSize device;
+        qreal ratio = 1.0;
+        bool operator==(const PictureSize&) const = default;
+    };
+    PictureSize pictureSizeFor(QSize interior) const;
+    bool fit(const PictureSize& wanted);
+
     CanvasImage m_picture;
+    // The last picture whose allocation failed, not tried again until the size changes.
+    std::optional<PictureSize> m_refused;
     QRgb m_background = 0xFFFFFFFFu;
     bool m_keepsDrawing = false;
     // Device pixels of the picture drawn since the last screen update.

@@ -54,7 +54,16 @@ public:
         return event == EventKind::MouseDown || event == EventKind::KeyDown;
     }
 
+protected:
+    // The picture of the new size is made first: if it cannot be had (beyond the canvas's
+    // ceiling, or out of memory), OutOfMemory is raised and the canvas keeps its size and its
+    // picture.
+    void resizeWidget(int width, int height) override;
+
 private:
+    // Raises OutOfMemory where there is no picture at all to draw on.
+    void requirePicture() const;
+
     CanvasWidget* m_canvas = nullptr;
     ScaleUnit m_scaleMode = ScaleUnit::Pixels;
     int m_drawWidth = 1;

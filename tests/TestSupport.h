@@ -8,7 +8,9 @@
 #include "runtime/PictureBox.h"
 
 #include <QImage>
+#include <QList>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 #include <cmath>
@@ -33,6 +35,28 @@ inline qreal ratioOf(const runtime::PictureBox& box)
 {
     return imageOf(box).devicePixelRatio();
 }
+
+// Every allocation of a canvas's picture while it lives, granted or refused as if memory had run
+// out.
+class PictureAllocations {
+public:
+    explicit PictureAllocations(bool granted)
+    {
+        runtime::setPictureAllocationHook([this, granted](QSize device) {
+            m_sizes << device;
+            return granted;
+        });
+    }
+    ~PictureAllocations() { runtime::setPictureAllocationHook({}); }
+    PictureAllocations(const PictureAllocations&) = delete;
+    PictureAllocations& operator=(const PictureAllocations&) = delete;
+
+    // In device pixels, in order.
+    const QList<QSize>& sizes() const { return m_sizes; }
+
+private:
+    QList<QSize> m_sizes;
+};
 
 // The colour of one device pixel of the canvas image.
 inline runtime::ColorValue pixelAt(const QImage& image, int x, int y)

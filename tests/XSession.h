@@ -153,6 +153,51 @@ public:
             StartTimeout);
     }
 
+    // Starts the program and waits until it shows a window, whatever its title, or ends. While
+    // it starts it is killed as soon as its memory passes `memoryLimit` bytes. False if it
+    // showed no window.
+    bool startWithin(qint64 memoryLimit, const QProcessEnvironment& extra)
+    {
+        QProcessEnvironment environment = session->environment();
+        environment.insert(extra);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral(ZORVANTI_PROGRAM), {});
+        if (!m_process.waitForStarted(StartTimeout)) {
+            return false;
+        }
+        m_pid = m_process.processId();
+        const QStringList search{"search", "--onlyvisible", "--pid", QString::number(m_pid)};
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < StartTimeout && running()) {
+            if (peakMemory() > memoryLimit) {
+                m_overLimit = true;
+                m_process.kill();
+                m_process.waitForFinished();
+                return false;
+            }
+            m_window = x("xdotool", search).section('\n', 0, 0);
+            if (!m_window.isEmpty()) {
+                return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    }
+    bool overLimit() const { return m_overLimit; }
+
+    // The most memory the program has held so far, in bytes, while it runs.
+    qint64 peakMemory() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return 0;
+        }
+        const auto match =
+            QRegularExpression("VmHWM:\\s*(\\d+) kB").match(QString::fromLatin1(status.readAll()));
+        return match.captured(1).toLongLong() * 1024;
+    }
+
     const QString& window() const { return m_window; }
 
     QString title() const { return x("xdotool", {"getwindowname", m_window}); }
@@ -291,6 +336,7 @@ private:
     QProcess m_process;
     QString m_window;
     qint64 m_pid = 0;
+    bool m_overLimit = false;
 };
 
 // Starts the X session, makes the test a client of it for its screenshots, and runs the test.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/CanvasWidget.h"
 
+#include "runtime/PaintInParts.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -17,9 +19,6 @@ namespace {
 
 // Far beyond any image, small enough to stay exact in an int after scaling.
 constexpr double LargestDeviceCoordinate = 1 << 24;
-// Device pixels of the canvas painted at most at once: a band of a 16384-pixel-wide picture
-// 1024 rows high, some 60 ms where the memory is touched for the first time.
-constexpr double PaintBudget = 1 << 24;
 
 // To the nearest device pixel, halves away from zero; inline, as it runs several times a line.
 int toDevice(qreal logical, qreal ratio)
@@ -99,14 +98,12 @@ const QImage& CanvasWidget::image()
 
 void CanvasWidget::clear()
 {
-    fitPicture();
     m_picture.clear(m_background);
     markDirty({0, 0, m_picture.size().width(), m_picture.size().height()});
 }
 
 void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
 {
-    fitPicture();
     if (m_picture.size().isEmpty()) {
         return;
     }
@@ -187,20 +184,12 @@ void CanvasWidget::paintPicture(QPainter& painter, QRect dirty)
     if (dirty.isEmpty()) {
         return;
     }
+    dirty = paintNow(*this, dirty);
     const qreal ratio = m_picture.ratio();
     // Where a larger picture was refused, the last one stays and the rest is background.
     const QRect pictured(BorderWidth, BorderWidth, qRound(m_picture.size().width() / ratio),
                          qRound(m_picture.size().height() / ratio));
-    QRect drawn = dirty & pictured;
-    // A huge picture is painted a band of rows at a time, each band a paint of its own, so that
-    // input (a close above all) is answered in between.
-    const double rowsAtOnce = PaintBudget / (std::max(1, drawn.width()) * ratio * ratio);
-    if (drawn.height() > rowsAtOnce) {
-        const int rest = drawn.top() + std::max(1, static_cast<int>(rowsAtOnce));
-        update(QRect(dirty.left(), rest, dirty.width(), dirty.bottom() + 1 - rest));
-        dirty.setBottom(rest - 1);
-        drawn = dirty & pictured;
-    }
+    const QRect drawn = dirty & pictured;
     for (const QRect& beyond : QRegion(dirty) - pictured) {
         painter.fillRect(beyond, QColor::fromRgb(m_background));
     }

@@ -34,8 +34,8 @@ public:
     // Makes the picture for a new outer size, before the widget takes that size. False, with
     // the picture as it was, if it is beyond the ceiling or its memory cannot be had.
     bool fitPictureTo(QSize outer);
-    // Whether there is a picture to draw on: the interior's, or the last one it had. False for
-    // an interior that has never had one.
+    // Fits the picture, then tells whether there is one to draw on: the interior's, or the last
+    // one it had. False for an interior that has never had one.
     bool hasPicture();
 
     QRgb background() const { return m_background; }
@@ -43,6 +43,7 @@ public:
     bool keepsDrawing() const { return m_keepsDrawing; }
     void setKeepsDrawing(bool keep) { m_keepsDrawing = keep; }
 
+    // On the picture as it is: hasPicture() fits it first.
     void clear();
     // Positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
@@ -65,7 +66,7 @@ protected:
 
 private:
     void runAtIdle() override;
-    // The part of the interior `dirty` (or its first rows, for a huge one) from the picture.
+    // The part `dirty` of the interior (or its first rows, for a huge one) from the picture.
     void paintPicture(QPainter& painter, QRect dirty);
     static QSize interiorFor(QSize outer);
     void markDirty(const PixelRect& devicePixels);

@@ -2,8 +2,11 @@
 #include "runtime/FormWindow.h"
 
 #include "runtime/Form.h"
+#include "runtime/PaintInParts.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWindow>
 
 namespace runtime {
@@ -11,6 +14,8 @@ namespace runtime {
 FormWindow::FormWindow(Form& form)
     : m_form(form)
 {
+    // The background is painted here, in parts where the window is huge.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void FormWindow::setVisible(bool visible)
@@ -93,6 +98,11 @@ void FormWindow::followRatio()
     }
     m_ratio = devicePixelRatioF();
     m_form.resized();
+}
+
+void FormWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(paintNow(*this, event->rect()), palette().window());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

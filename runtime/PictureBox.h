@@ -54,13 +54,11 @@ public:
         return event == EventKind::MouseDown || event == EventKind::KeyDown;
     }
 
-protected:
+private:
     // The picture of the new size is made first: if it cannot be had (beyond the canvas's
     // ceiling, or out of memory), OutOfMemory is raised and the canvas keeps its size and its
     // picture.
     void resizeWidget(int width, int height) override;
-
-private:
     // Raises OutOfMemory where there is no picture at all to draw on.
     void requirePicture() const;
 

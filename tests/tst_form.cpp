@@ -14,9 +14,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -164,6 +167,7 @@ private slots:
     void closingTheWindowUnloadsIt();
     void unloadedWhileShowingStaysHidden_data();
     void unloadedWhileShowingStaysHidden();
+    void hugeWindowIsPaintedInParts();
 };
 
 void TestForm::buildsControlsAsStored()
@@ -495,6 +499,42 @@ void TestForm::unloadedWhileShowingStaysHidden()
     panel.widget()->setWindowState(Qt::WindowMaximized);
     panel.widget()->show();
     QVERIFY(!panel.widget()->isVisible());
+}
+
+// Some 17 million device pixels of background, painted in parts so that input is answered in
+// between: a later paint covers the rows below the first part. All of it reaches the screen.
+void TestForm::hugeWindowIsPaintedInParts()
+{
+    Panel panel;
+    const qreal ratio = panel.widget()->devicePixelRatioF();
+    const QSize size(static_cast<int>(4096 / ratio), static_cast<int>(4200 / ratio));
+    panel.widget()->resize(size);
+    struct Paints : QObject {
+        QList<QRect> rects;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                rects << static_cast<QPaintEvent*>(event)->rect();
+            }
+            return false;
+        }
+    } paints;
+    panel.widget()->installEventFilter(&paints);
+    panel.Show();
+    const auto restOnItsOwn = [&] {
+        return std::any_of(paints.rects.begin(), paints.rects.end(), [&](const QRect& rect) {
+            return rect.top() > 0 && rect.bottom() == size.height() - 1 &&
+                   rect.width() == size.width();
+        });
+    };
+    QTRY_VERIFY(restOnItsOwn());
+    const QColor background = panel.widget()->palette().color(QPalette::Window);
+    const auto corner = [&] {
+        const QImage shown =
+            panel.widget()->screen()->grabWindow(panel.widget()->winId()).toImage();
+        return shown.pixelColor(shown.width() - 1, shown.height() - 1);
+    };
+    QTRY_COMPARE(corner(), background);
 }
 
 QTEST_MAIN(TestForm)

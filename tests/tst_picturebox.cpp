@@ -9,10 +9,12 @@
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -56,16 +58,20 @@ public:
     PictureBox& Canvas;
 };
 
-// Counts the paint events a widget receives.
+// Counts the paint events a widget receives, and keeps what each covers.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int count = 0;
+    QList<QRect> rects;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        count += event->type() == QEvent::Paint ? 1 : 0;
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            rects << static_cast<QPaintEvent*>(event)->rect();
+        }
         return false;
     }
 };
@@ -416,8 +422,8 @@ void TestPictureBox::noFirstPictureRaisesOnDrawing()
     QCOMPARE(testing::rowsOfColor(imageOf(canvas), Ink), coveredBy(10, 1, ratioOf(canvas)));
 }
 
-// A paint of some 17 million device pixels goes in parts, each a paint of its own, so that input
-// is answered in between; every row reaches the screen.
+// A paint of some 17 million device pixels goes in parts, so that input is answered in between:
+// a later paint covers the rows below the first part. Every row reaches the screen.
 void TestPictureBox::hugePictureReachesTheScreenInParts()
 {
     CanvasWindow window;
@@ -433,7 +439,11 @@ void TestPictureBox::hugePictureReachesTheScreenInParts()
     canvas.Line(interior.width() - 1, 0, interior.width() - 1, canvas.ScaleHeight(), Ink);
     PaintCounter paints(canvas.widget());
     window.Show();
-    QTRY_VERIFY(paints.count >= 2);
+    const QRect inside(QPoint(1, 1), interior);
+    QTRY_VERIFY(std::any_of(paints.rects.begin(), paints.rects.end(), [&](const QRect& rect) {
+        return rect.top() > inside.top() && rect.bottom() == inside.bottom() &&
+               rect.width() == inside.width();
+    }));
     // Where the platform's screenshot holds device pixels, they are the picture's.
     const QImage& image = imageOf(canvas);
     const auto screen = [&] {
@@ -452,10 +462,8 @@ void TestPictureBox::hugePictureReachesTheScreenInParts()
     };
     const int last = image.height() - 1;
     QTRY_COMPARE(shownRow(screen(), last), image.copy(0, last, image.width(), 1));
-    const QImage shown = screen();
-    for (int y = 0; y < image.height(); y += 97) {
-        QCOMPARE(shownRow(shown, y), image.copy(0, y, image.width(), 1));
-    }
+    QVERIFY(screen().copy(QRect(corner, image.size())) ==
+            image.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestPictureBox)

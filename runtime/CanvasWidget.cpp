@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 
-#include "runtime/PaintInParts.h"
+#include "private/PaintInParts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,10 +17,13 @@ namespace runtime {
 
 namespace {
 
+// The legs of a corner mark, in logical pixels.
+constexpr int MarkSize = 5;
+
 // Far beyond any image, small enough to stay exact in an int after scaling.
 constexpr double LargestDeviceCoordinate = 1 << 24;
 
-// To the nearest device pixel, halves away from zero; inline, as it runs several times a line.
+// To the nearest device pixel, halves away from zero.
 int toDevice(qreal logical, qreal ratio)
 {
     const double scaled =
@@ -120,10 +123,8 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
                               firstCovered(0)};
     if (y1 == y2) {
         markDirty(m_picture.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
-    } else if (x1 == x2) {
-        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
     } else {
-        markDirty(m_picture.slantedLine(from, to, pen));
+        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
     }
 }
 
@@ -172,6 +173,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         }
     }
     paintPicture(painter, exposed & interior);
+    paintMarks(painter, interior);
     if (hasFocus()) {
         // A ring just inside the border, so that a small swatch shows it has the keyboard.
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
@@ -210,6 +212,37 @@ void CanvasWidget::paintPicture(QPainter& painter, QRect dirty)
         } else {
             painter.drawImage(target, m_picture.image(),
                               QRectF(left, band.top, width, band.bottom - band.top));
+        }
+    }
+}
+
+void CanvasWidget::setCornerMarks(bool topLeft, bool bottomRight)
+{
+    if (topLeft == m_markTopLeft && bottomRight == m_markBottomRight) {
+        return;
+    }
+    m_markTopLeft = topLeft;
+    m_markBottomRight = bottomRight;
+    update();
+}
+
+void CanvasWidget::paintMarks(QPainter& painter, const QRect& interior) const
+{
+    // Inside the focus ring, so that the two never meet.
+    const QRect inside = interior.adjusted(1, 1, -1, -1);
+    if ((!m_markTopLeft && !m_markBottomRight) || inside.width() < MarkSize ||
+        inside.height() < MarkSize) {
+        return;
+    }
+    const QColor mark = qGray(m_background) >= 128 ? Qt::black : Qt::white;
+    // A row at a time: the same pixels at every scale factor's rounding.
+    for (int row = 0; row < MarkSize; ++row) {
+        const int length = MarkSize - row;
+        if (m_markTopLeft) {
+            painter.fillRect(inside.left(), inside.top() + row, length, 1, mark);
+        }
+        if (m_markBottomRight) {
+            painter.fillRect(inside.right() + 1 - length, inside.bottom() - row, length, 1, mark);
         }
     }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Control.h"
 
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 #include "runtime/Form.h"
 #include "runtime/RuntimeError.h"
 
@@ -58,6 +58,7 @@ Control::Control(const Form& form, const ControlDescription& description, QWidge
     if (!description.accessibleName.empty()) {
         m_widget->setAccessibleName(qt(description.accessibleName));
     }
+    m_widget->setAccessibleDescription(qt(description.accessibleDescription));
 }
 
 Control::~Control() = default;
@@ -98,10 +99,6 @@ float Control::Height() const
     return fromContainerPixels(m_widget->height());
 }
 
-void Control::setLeft(float left)
-{
-    m_widget->move(toContainerPixels(left), m_widget->y());
-}
 void Control::setTop(float top)
 {
     m_widget->move(m_widget->x(), toContainerPixels(top));
@@ -128,36 +125,22 @@ void Control::resizeWidget(int width, int height)
     m_widget->resize(width, height);
 }
 
-bool Control::Visible() const
-{
-    return !m_widget->isHidden();
-}
-
-void Control::setVisible(bool visible)
-{
-    m_widget->setHidden(!visible);
-}
-
 bool Control::Enabled() const
 {
     return m_widget->isEnabled();
 }
-void Control::setEnabled(bool enabled)
-{
-    m_widget->setEnabled(enabled);
-}
 
-std::string Control::ToolTipText() const
+std::string Control::accessibleName() const
 {
-    return m_widget->toolTip().toStdString();
-}
-void Control::setToolTipText(const std::string& text)
-{
-    m_widget->setToolTip(qt(text));
+    return m_widget->accessibleName().toStdString();
 }
 void Control::setAccessibleName(const std::string& name)
 {
     m_widget->setAccessibleName(qt(name));
+}
+void Control::setAccessibleDescription(const std::string& description)
+{
+    m_widget->setAccessibleDescription(qt(description));
 }
 
 void Control::bindOnce(EventKind event, bool alreadyBound)

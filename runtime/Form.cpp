@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "private/Accessibility.h"
+#include "private/Dispatch.h"
+#include "private/FieldWidget.h"
+#include "private/FormWindow.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
-#include "runtime/Dispatch.h"
-#include "runtime/FormWindow.h"
 #include "runtime/Frame.h"
 #include "runtime/HScrollBar.h"
 #include "runtime/Label.h"
@@ -12,10 +14,9 @@
 #include "runtime/PictureBox.h"
 #include "runtime/TextBox.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFont>
-#include <QStyleFactory>
+#include <QLabel>
 
 #include <algorithm>
 #include <map>
@@ -25,28 +26,8 @@ namespace runtime {
 
 namespace {
 
-// Stored layouts are measured in pixels for small captions: the same style and fonts
-// everywhere, whatever the desktop's own would add around each control or to each letter.
+// The window's own font, in the look the run-time sets at start-up (private/StoredLook.h).
 const FontDescription DefaultFont{"Liberation Sans", 8.0};
-
-void useStoredLook()
-{
-    static const bool done = [] {
-        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
-            QApplication::setStyle(style);
-        }
-        // Faces of the same widths where the stored ones are missing.
-        QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
-                                   {QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-        QFont::insertSubstitutions(
-            QStringLiteral("Tahoma"),
-            {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
-                                   {QStringLiteral("Liberation Sans Narrow")});
-        return true;
-    }();
-    (void)done;
-}
 
 QFont fontOf(const FontDescription& description)
 {
@@ -92,12 +73,49 @@ bool takesFocus(const ControlDescription& description)
            description.tabStop;
 }
 
+// A picture box takes the keyboard's focus from the keyboard alone: a click is its mouse-down,
+// and its focus ring shows only where the keys will go.
+Qt::FocusPolicy focusPolicy(const ControlDescription& description)
+{
+    return description.kind == ControlKind::PictureBox ? Qt::TabFocus : Qt::StrongFocus;
+}
+
+bool sideBySide(const QRect& a, const QRect& b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// A label names the control for assistive technology. Its caption keeps clear of that control
+// where their boxes overlap on the label's left, and beside a locked field it stands on the
+// field's baseline; either way it stays inside its own box.
+void label(QLabel* label, QWidget* labelled)
+{
+    label->setBuddy(labelled);
+    const QRect box = label->geometry();
+    const QRect other = labelled->geometry();
+    if (labelled->parentWidget() != label->parentWidget() || !sideBySide(box, other)) {
+        return;
+    }
+    const QFontMetrics metrics = label->fontMetrics();
+    QMargins margins;
+    if (other.left() < box.left() && other.right() >= box.left()) {
+        margins.setLeft(
+            std::min(other.right() + 1 - box.left(),
+                     std::max(0, box.width() - metrics.horizontalAdvance(label->text()))));
+    }
+    if (const auto* field = dynamic_cast<const FieldWidget*>(labelled)) {
+        const int baseline = other.top() + field->textOrigin().y();
+        margins.setTop(std::clamp(baseline - box.top() - metrics.ascent(), 0,
+                                  std::max(0, box.height() - metrics.height())));
+    }
+    label->setContentsMargins(margins);
+}
+
 } // namespace
 
 Form::Form(const FormDescription& description)
     : m_name(description.name)
 {
-    useStoredLook();
     m_window = std::make_unique<FormWindow>(*this);
     m_window->setFont(fontOf(DefaultFont));
     m_window->setWindowTitle(QString::fromStdString(description.caption));
@@ -118,10 +136,19 @@ Form::Form(const FormDescription& description)
             widget->setFont(fontOf(*stored.font));
         }
         if (takesFocus(stored)) {
-            widget->setFocusPolicy(Qt::StrongFocus);
+            widget->setFocusPolicy(focusPolicy(stored));
             tabOrder.emplace_back(stored.tabIndex, widget);
         } else {
             widget->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    for (const ControlDescription& stored : description.controls) {
+        if (!stored.labelFor.empty()) {
+            auto* caption = qobject_cast<QLabel*>(single(stored.name).widget());
+            if (caption == nullptr) {
+                misbound(stored.name, "names another control but is no label");
+            }
+            label(caption, single(stored.labelFor).widget());
         }
     }
     // What is stored first lies on top where controls overlap.

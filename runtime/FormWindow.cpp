@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/FormWindow.h"
+#include "private/FormWindow.h"
 
+#include "private/PaintInParts.h"
 #include "runtime/Form.h"
-#include "runtime/PaintInParts.h"
 
 #include <QCloseEvent>
 #include <QPaintEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/PaintInParts.h"
+#include "private/PaintInParts.h"
 
 #include <QWidget>
 

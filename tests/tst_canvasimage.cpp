@@ -2,9 +2,8 @@
 // The canvas's picture defers and batches its writes; whatever the order of drawing, the
 // finished picture must be exactly what drawing each line at once gives.
 
-#include "TestSupport.h"
-#include "runtime/CanvasImage.h"
-#include "runtime/Raster.h"
+#include "private/CanvasImage.h"
+#include "private/Raster.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -38,7 +37,6 @@ public:
                 m_image.bytesPerLine() / 4};
     }
     const QImage& image() const { return m_image; }
-    QImage& image() { return m_image; }
 
 private:
     QImage m_image;
@@ -70,6 +68,7 @@ class TestCanvasImage : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void anyDrawingEqualsDrawingAtOnce_data();
     void anyDrawingEqualsDrawingAtOnce();
     void paintingGetsRowsInBands();
@@ -77,7 +76,26 @@ private slots:
     void refusedPictureKeepsTheLastOne();
     void ceilingIsCheckedBeforeAllocating_data();
     void ceilingIsCheckedBeforeAllocating();
+
+private:
+    // Every allocation of a picture from now on, refused as if memory had run out.
+    void refuseAllocations();
+    QList<QSize> m_allocations;
 };
+
+void TestCanvasImage::cleanup()
+{
+    setPictureAllocationHook({});
+    m_allocations.clear();
+}
+
+void TestCanvasImage::refuseAllocations()
+{
+    setPictureAllocationHook([this](QSize device) {
+        m_allocations << device;
+        return false;
+    });
+}
 
 void TestCanvasImage::anyDrawingEqualsDrawingAtOnce_data()
 {
@@ -106,7 +124,7 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
         const int from = edgeToEdge ? 0 : any(45) - 4;
         const int to = edgeToEdge ? 60 : any(45) - 4;
         const int at = any(30) - 3;
-        switch (any(10)) {
+        switch (any(9)) {
         case 0: {
             const QRgb background = anyColor();
             deferred.clear(background);
@@ -131,24 +149,6 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
             break;
         }
         case 6: {
-            const QPointF a(any(37), any(23));
-            const QPointF b(any(37), any(23));
-            if (a.x() != b.x() && a.y() != b.y()) {
-                const CanvasPen slanted{pen.width, pen.dotted, pen.pixel};
-                deferred.slantedLine(a, b, slanted);
-                QPainter painter(&atOnce.image());
-                QPen qpen{QColor::fromRgb(pen.pixel)};
-                qpen.setWidth(pen.width);
-                qpen.setCapStyle(Qt::FlatCap);
-                if (pen.dotted) {
-                    qpen.setDashPattern({1.0, 1.0});
-                }
-                painter.setPen(qpen);
-                painter.drawLine(a, b);
-            }
-            break;
-        }
-        case 7: {
             size = QSize(1 + any(45), 1 + any(30));
             const bool keep = any(2) == 0;
             const QRgb background = anyColor();
@@ -156,7 +156,7 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
             atOnce.fit(size, 1, keep, background);
             break;
         }
-        case 8: {
+        case 7: {
             // A paint of some rows, which writes in only what it needs.
             const int top = any(25);
             const int bottom = top + any(25);
@@ -237,11 +237,9 @@ void TestCanvasImage::refusedPictureKeepsTheLastOne()
     CanvasImage picture;
     QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
     picture.horizontalLine(0, 20, 2, {1, false, Colors[2]});
-    {
-        const testing::PictureAllocations refused(false);
-        QVERIFY(!picture.fit({30, 15}, 2, true, Colors[1]));
-        QCOMPARE(refused.sizes(), QList<QSize>{QSize(30, 15)});
-    }
+    refuseAllocations();
+    QVERIFY(!picture.fit({30, 15}, 2, true, Colors[1]));
+    QCOMPARE(m_allocations, QList<QSize>{QSize(30, 15)});
     QCOMPARE(picture.size(), QSize(20, 10));
     QCOMPARE(picture.ratio(), 1.0);
     // Still a picture to draw on.
@@ -271,9 +269,9 @@ void TestCanvasImage::ceilingIsCheckedBeforeAllocating()
     CanvasImage picture;
     QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
     // Refused in the end either way, so that nothing large is touched.
-    const testing::PictureAllocations refused(false);
+    refuseAllocations();
     QVERIFY(!picture.fit(size, 1, false, Colors[1]));
-    QCOMPARE(refused.sizes(), allocated ? QList<QSize>{size} : QList<QSize>{});
+    QCOMPARE(m_allocations, allocated ? QList<QSize>{size} : QList<QSize>{});
     QCOMPARE(picture.size(), QSize(20, 10));
 }
 

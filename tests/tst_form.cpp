@@ -11,6 +11,7 @@
 #include "runtime/OptionButton.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -168,6 +169,9 @@ private slots:
     void unloadedWhileShowingStaysHidden_data();
     void unloadedWhileShowingStaysHidden();
     void hugeWindowIsPaintedInParts();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestForm::buildsControlsAsStored()

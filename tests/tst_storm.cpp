@@ -8,13 +8,14 @@
 // Replay a seed:   ZORVANTI_STORM_SEED=1234 tst_storm
 // Soak:            ZORVANTI_STORM_SEEDS=50 ZORVANTI_STORM_ACTIONS=20000 tst_storm
 
+#include "Form1Actions.h"
+#include "RandomInput.h"
 #include "TestSupport.h"
 #include "form/Form1.h"
 #include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
@@ -31,22 +32,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 
 using form::Form1;
+using testing::chooseThickness;
+using testing::clickArrow;
+using testing::clickOption;
+using testing::pick;
+using testing::Random;
+using testing::scrollBar;
+using testing::uniform;
 
 namespace {
 
 // CI's storms: a few fixed seeds, a few thousand actions each. The last two once showed a
 // window again after it was closed in the middle of being shown. Other seeds run this many.
 constexpr int DefaultActions = 2500;
-struct CiStorm {
-    unsigned seed;
-    int actions;
-};
-constexpr std::array CiStorms{CiStorm{20261218u, DefaultActions}, CiStorm{7u, DefaultActions},
-                              CiStorm{4242u, DefaultActions}, CiStorm{1004u, 4000},
-                              CiStorm{708541408u, 5000}};
+constexpr std::array CiSeeds{20261218u, 7u, 4242u, 1004u, 708541408u};
+constexpr std::array CiActions{DefaultActions, DefaultActions, DefaultActions, 4000, 5000};
 // Input arrives in bursts of up to this many actions, then stops until all has settled.
 constexpr int LongestBurst = 24;
 // An action put off to a redraw's event-processing point arrives at most this many points on.
@@ -55,18 +57,6 @@ constexpr int LatestPoint = 60;
 constexpr int ActionsShown = 25;
 // An access key clicks its button a moment after the key, well within this many milliseconds.
 constexpr int AccessKeyClickWithin = 500;
-
-using Random = std::mt19937;
-
-int uniform(Random& random, int low, int high)
-{
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
-
-template <class T> const T& pick(Random& random, const std::vector<T>& choices)
-{
-    return choices[static_cast<std::size_t>(uniform(random, 0, int(choices.size()) - 1))];
-}
 
 QString sizeText(QSize size)
 {
@@ -97,11 +87,6 @@ void collectMessages(QtMsgType type, const QMessageLogContext& context, const QS
     } else {
         passOn(type, context, message);
     }
-}
-
-QScrollBar* scrollBar(Form1& window)
-{
-    return static_cast<QScrollBar*>(window.HScroll1.widget());
 }
 
 QRect thumbOf(QScrollBar* bar)
@@ -169,31 +154,15 @@ const std::vector<Qt::MouseButton>& buttons()
     return table;
 }
 
-// A size for the window: the ones that break layouts more often than ordinary ones.
-QSize windowSize(Random& random, QSize now)
+// A size for the window, around its canvas's left edge and the screen.
+QSize windowSize(const Form1& window, Random& random)
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    switch (uniform(random, 0, 9)) {
-    case 0:
-        return {0, 0};
-    case 1:
-        return {1, uniform(random, 0, 1200)};
-    case 2:
-        return {uniform(random, 0, 1500), 1};
-    case 3: // narrower than the canvas's left edge
-        return {uniform(random, 2, 119), uniform(random, 0, 900)};
-    case 4: // at the canvas's left edge: no interior
-        return {uniform(random, 120, 123), uniform(random, 0, 900)};
-    case 5:
-        return {uniform(random, 124, 300), uniform(random, 0, 250)};
-    case 6: // a few pixels either way
-        return now + QSize(uniform(random, -5, 5), uniform(random, -5, 5));
-    case 7: // larger than the screen
-        return {uniform(random, screen.width(), screen.width() * 3 / 2),
-                uniform(random, screen.height(), screen.height() * 3 / 2)};
-    default:
-        return {uniform(random, 300, 1400), uniform(random, 200, 1000)};
-    }
+    return testing::windowSize(random, window.widget()->size(),
+                               {.smallest = 0,
+                                .canvasLeft = window.Picture1.widget()->x(),
+                                .screen = screen,
+                                .largest = {screen.width() * 3 / 2, screen.height() * 3 / 2}});
 }
 
 using Perform = std::function<QString(Form1&, Random&)>;
@@ -208,10 +177,8 @@ const std::vector<Action>& actions()
     static const std::vector<Action> table{
         {6,
          [](Form1& w, Random& r) {
-             QScrollBar* bar = scrollBar(w);
              const bool right = uniform(r, 0, 1) == 1;
-             QTest::mouseClick(bar, Qt::LeftButton, {},
-                               {right ? bar->width() - 2 : 1, bar->height() / 2});
+             clickArrow(w, right);
              return QString(right ? "scroll bar: right arrow" : "scroll bar: left arrow");
          }},
         {4,
@@ -251,21 +218,14 @@ const std::vector<Action>& actions()
          [](Form1& w, Random& r) {
              const int which = uniform(r, 0, 3);
              runtime::OptionButton& option = which < 2 ? w.Option1[which] : w.Option2[which - 2];
-             QTest::mouseClick(option.widget(), Qt::LeftButton);
+             clickOption(option);
              return QStringLiteral("option %1").arg(option.Caption().c_str());
          }},
         {5,
          [](Form1& w, Random& r) {
-             auto* list = static_cast<QComboBox*>(w.Combo1.widget());
              const int thickness = uniform(r, 1, 7);
              const bool take = uniform(r, 0, 4) != 0;
-             list->showPopup();
-             QAbstractItemView* entries = list->view();
-             QTest::keyClick(entries, Qt::Key_Home);
-             for (int entry = 1; entry < thickness; ++entry) {
-                 QTest::keyClick(entries, Qt::Key_Down);
-             }
-             QTest::keyClick(entries, take ? Qt::Key_Return : Qt::Key_Escape);
+             chooseThickness(w, thickness, take);
              return QStringLiteral("list: %1 %2").arg(take ? "choose" : "leave").arg(thickness);
          }},
         {2,
@@ -311,7 +271,7 @@ const std::vector<Action>& actions()
          }},
         {8,
          [](Form1& w, Random& r) {
-             const QSize size = windowSize(r, w.widget()->size());
+             const QSize size = windowSize(w, r);
              w.widget()->resize(size);
              return QStringLiteral("resize to %1").arg(sizeText(size));
          }},
@@ -421,15 +381,6 @@ State cleanRedrawOf(const State& settings)
     return stateOf(fresh);
 }
 
-std::string title(double rows, double columns)
-{
-    return std::string(33, ' ') +
-           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
-               .arg(rows)
-               .arg(columns)
-               .toStdString();
-}
-
 // One seed's storm over as many windows as it closes.
 class Storm {
 public:
@@ -437,13 +388,13 @@ public:
         : m_seed(seed)
         , m_random(seed)
     {
-        runtime::setEventProcessingHook([this] { atEventProcessingPoint(); });
+        runtime::testing::setEventProcessingHook([this] { atEventProcessingPoint(); });
     }
     // Leaves nothing behind that the next storm would start from: no button held down, no
     // list open.
     ~Storm()
     {
-        runtime::setEventProcessingHook({});
+        runtime::testing::setEventProcessingHook({});
         for (Qt::MouseButton button : buttons()) {
             QTest::mouseRelease(m_window->widget(), button);
         }
@@ -597,7 +548,7 @@ private:
             messages().clear();
             return "Qt warned: " + all;
         }
-        if (runtime::deepestEventProcessing() > 1) {
+        if (runtime::testing::deepestEventProcessing() > 1) {
             return "a redraw ran inside another";
         }
         if (m_closed) {
@@ -606,7 +557,8 @@ private:
         const State now = stateOf(*m_window);
         const double rows = std::floor(m_window->Picture1.ScaleHeight() / now.spacing);
         const double columns = std::floor(m_window->Picture1.ScaleWidth() / now.spacing);
-        if (now.title != title(rows, columns)) {
+        if (now.title !=
+            testing::expectedTitle(static_cast<int>(rows), static_cast<int>(columns))) {
             return QStringLiteral("the title is \"%1\" for %2 rows and %3 columns")
                 .arg(now.title.c_str())
                 .arg(rows)
@@ -645,10 +597,9 @@ private:
                                   ->grabWindow(window->winId())
                                   .toImage()
                                   .convertToFormat(image.format());
-        const QPoint corner =
-            (m_window->Picture1.widget()->pos() +
-             QPoint(runtime::CanvasWidget::BorderWidth, runtime::CanvasWidget::BorderWidth)) *
-            ratio;
+        const QPoint corner = (m_window->Picture1.widget()->pos() +
+                               runtime::testing::interiorOf(m_window->Picture1).topLeft()) *
+                              ratio;
         const QRect shown =
             QRect(corner, image.size()) & screen.rect() & QRect(QPoint(), window->size() * ratio);
         for (int y = shown.top(); y <= shown.bottom(); ++y) {
@@ -692,6 +643,8 @@ private:
         std::string title;
     };
 
+    // Each seed starts from a fresh run-time: what one storm's nesting left is not the next's.
+    runtime::testing::Session m_runtime;
     unsigned m_seed = 0;
     Random m_random;
     std::unique_ptr<Form1> m_window;
@@ -746,31 +699,15 @@ void TestStorm::storm_data()
     QTest::addColumn<unsigned>("seed");
     QTest::addColumn<int>("actions");
 
-    // A seed of CI's replays as CI runs it unless told otherwise.
+    // A seed of CI's replays with CI's number of actions unless told otherwise.
     const int asked = environmentNumber("ZORVANTI_STORM_ACTIONS", 0);
-    const auto actionsOf = [asked](unsigned seed) {
-        const auto ci = std::find_if(CiStorms.begin(), CiStorms.end(),
-                                     [seed](const CiStorm& storm) { return storm.seed == seed; });
-        return asked > 0 ? asked : ci != CiStorms.end() ? ci->actions : DefaultActions;
-    };
-    bool one = false;
-    const auto replay =
-        static_cast<unsigned>(qEnvironmentVariableIntValue("ZORVANTI_STORM_SEED", &one));
-    if (one) {
-        QTest::addRow("seed %u", replay) << replay << actionsOf(replay);
-        return;
-    }
-    const int soak = environmentNumber("ZORVANTI_STORM_SEEDS", 0);
-    if (soak > 0) {
-        std::random_device fresh;
-        for (int i = 0; i < soak; ++i) {
-            const unsigned seed = fresh() % 1000000000u;
-            QTest::addRow("seed %u", seed) << seed << actionsOf(seed);
-        }
-        return;
-    }
-    for (const CiStorm& storm : CiStorms) {
-        QTest::addRow("seed %u", storm.seed) << storm.seed << actionsOf(storm.seed);
+    for (unsigned seed : testing::stormSeeds("ZORVANTI_STORM", CiSeeds)) {
+        const auto ci = std::find(CiSeeds.begin(), CiSeeds.end(), seed);
+        const int actions = asked > 0 ? asked
+                            : ci != CiSeeds.end()
+                                ? CiActions[static_cast<std::size_t>(ci - CiSeeds.begin())]
+                                : DefaultActions;
+        QTest::addRow("seed %u", seed) << seed << actions;
     }
 }
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime/Raster.h"
+#include "private/Raster.h"
 
 #include <QImage>
-#include <QPointF>
 
 #include <cstdint>
 #include <functional>
@@ -48,8 +47,6 @@ public:
     // As Raster's lines; each returns the pixels it will have touched.
     PixelRect horizontalLine(int from, int to, int top, const DevicePen& pen);
     PixelRect verticalLine(int from, int to, int left, const DevicePen& pen);
-    // Any other line, in logical pixels, through a painter.
-    PixelRect slantedLine(QPointF from, QPointF to, const CanvasPen& pen);
 
     // Every pixel as drawn.
     const QImage& finished();
@@ -98,9 +95,8 @@ private:
     DottedRow m_dottedRow;
 };
 
-// For tests: asked before each allocation of a canvas's picture, with its size in device
-// pixels; false makes the allocation fail as if memory had run out. An empty function removes
-// it.
+// Asked before each allocation of a picture, with its size in device pixels; false makes the
+// allocation fail as if memory had run out. Set by the tests, through the seam.
 void setPictureAllocationHook(std::function<bool(QSize device)> hook);
 
 } // namespace runtime

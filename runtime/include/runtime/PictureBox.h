@@ -4,6 +4,8 @@
 #include "runtime/ColorValue.h"
 #include "runtime/Control.h"
 
+class QPointF;
+
 namespace runtime {
 
 class CanvasWidget;
@@ -14,6 +16,14 @@ enum class PenStyle : int {
     Dot = 2,
     // Solid, kept inside the figure it outlines; for a line the same as Solid.
     InsideSolid = 6,
+};
+
+// Marks a picture box can show apart from the ring of the keyboard's focus: a small triangle in
+// a corner of its interior, black or white, whichever stands out from its background.
+enum BoxMark : int {
+    NoMarks = 0,
+    TopLeftMark = 1,
+    BottomRightMark = 2,
 };
 
 // A picture box with a one-pixel border: a canvas that measures its interior in its own unit
@@ -46,8 +56,13 @@ public:
 
     void Cls();
     // From (x1, y1) to (x2, y2) in the canvas's unit, with the current pen; the end point itself
-    // is not drawn.
+    // is not drawn. The canvas draws horizontal and vertical lines alone: any other line, or a
+    // coordinate that is not a number, raises InvalidProcedureCall and draws nothing.
     void Line(float x1, float y1, float x2, float y2, ColorValue color);
+
+    // A set of BoxMark.
+    int Marks() const;
+    void setMarks(int marks);
 
     bool raises(EventKind event) const override
     {
@@ -55,6 +70,8 @@ public:
     }
 
 private:
+    // A press of a mouse button at a point of the interior, in pixels, as the user's.
+    void mouseDown(int button, int shift, QPointF position) const;
     // The picture of the new size is made first: if it cannot be had (beyond the canvas's
     // ceiling, or out of memory), OutOfMemory is raised and the canvas keeps its size and its
     // picture.

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime/CanvasImage.h"
-#include "runtime/Dispatch.h"
+#include "private/CanvasImage.h"
+#include "private/Dispatch.h"
+#include "private/WidgetAccessible.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QPainter;
+#include <vector>
 
 namespace runtime {
 
@@ -45,11 +46,20 @@ public:
 
     // On the picture as it is: hasPicture() fits it first.
     void clear();
-    // Positions in logical pixels of the interior.
+    // A horizontal or vertical line; positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
 
-    // The interior as drawn so far, for tests and benchmarks. Holding a copy while drawing
-    // goes on makes the next drawing copy the whole image.
+    // Small triangles in the interior's corners, over the picture and inside the focus ring.
+    void setCornerMarks(bool topLeft, bool bottomRight);
+    bool marksTopLeft() const { return m_markTopLeft; }
+    bool marksBottomRight() const { return m_markBottomRight; }
+
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    std::vector<NamedAction>& accessibleActions() { return m_accessibleActions; }
+
+    // The interior as drawn so far, for the test seam. Holding a copy while drawing goes on
+    // makes the next drawing copy the whole image.
     const QImage& image();
 
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> mousePressed;
@@ -70,6 +80,7 @@ private:
     void paintPicture(QPainter& painter, QRect dirty);
     static QSize interiorFor(QSize outer);
     void markDirty(const PixelRect& devicePixels);
+    void paintMarks(QPainter& painter, const QRect& interior) const;
 
     struct PictureSize {
         QSize device;
@@ -87,6 +98,10 @@ private:
     // Device pixels of the picture drawn since the last screen update.
     PixelRect m_dirty;
     bool m_updateQueued = false;
+    bool m_markTopLeft = false;
+    bool m_markBottomRight = false;
+    QAccessible::Role m_accessibleRole = QAccessible::Canvas;
+    std::vector<NamedAction> m_accessibleActions;
 };
 
 } // namespace runtime

@@ -144,14 +144,10 @@ public:
     }
 
     // `wrapper` runs the program, as /usr/bin/time does; `extra` adds to its environment.
-    bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {})
+    bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {},
+               const QStringList& arguments = {})
     {
-        QProcessEnvironment environment = session->environment();
-        environment.insert(extra);
-        m_process.setProcessEnvironment(environment);
-        const QStringList command = wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)};
-        m_process.start(command.first(), command.mid(1));
-        if (!m_process.waitForStarted(StartTimeout)) {
+        if (!launch(wrapper, extra, arguments)) {
             return false;
         }
         // Behind a wrapper the window belongs to the wrapper's child; only one program runs.
@@ -178,11 +174,7 @@ public:
     // showed no window.
     bool startWithin(qint64 memoryLimit, const QProcessEnvironment& extra)
     {
-        QProcessEnvironment environment = session->environment();
-        environment.insert(extra);
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QStringLiteral(ZORVANTI_PROGRAM), {});
-        if (!m_process.waitForStarted(StartTimeout)) {
+        if (!launch({}, extra, {})) {
             return false;
         }
         m_pid = m_process.processId();
@@ -326,6 +318,18 @@ public:
     QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
+    bool launch(const QStringList& wrapper, const QProcessEnvironment& extra,
+                const QStringList& arguments)
+    {
+        QProcessEnvironment environment = session->environment();
+        environment.insert(extra);
+        m_process.setProcessEnvironment(environment);
+        const QStringList command =
+            wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)} + arguments;
+        m_process.start(command.first(), command.mid(1));
+        return m_process.waitForStarted(StartTimeout);
+    }
+
     static QString x(const QString& program, const QStringList& arguments)
     {
         return run(session->environment(), program, arguments);

@@ -2,6 +2,7 @@
 // Windows built from a stored description: controls, binding, events raised by the user and by
 // code, option groups, errors, stacking and tab order, resizing, unloading.
 
+#include "TestSupport.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
 #include "runtime/EventLoop.h"
@@ -15,12 +16,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
-#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -513,25 +512,9 @@ void TestForm::hugeWindowIsPaintedInParts()
     const qreal ratio = panel.widget()->devicePixelRatioF();
     const QSize size(static_cast<int>(4096 / ratio), static_cast<int>(4200 / ratio));
     panel.widget()->resize(size);
-    struct Paints : QObject {
-        QList<QRect> rects;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) {
-                rects << static_cast<QPaintEvent*>(event)->rect();
-            }
-            return false;
-        }
-    } paints;
-    panel.widget()->installEventFilter(&paints);
+    ::testing::PaintEvents paints(panel.widget());
     panel.Show();
-    const auto restOnItsOwn = [&] {
-        return std::any_of(paints.rects.begin(), paints.rects.end(), [&](const QRect& rect) {
-            return rect.top() > 0 && rect.bottom() == size.height() - 1 &&
-                   rect.width() == size.width();
-        });
-    };
-    QTRY_VERIFY(restOnItsOwn());
+    QTRY_VERIFY(paints.restPaintedApart(QRect(QPoint(), size)));
     const QColor background = panel.widget()->palette().color(QPalette::Window);
     const auto corner = [&] {
         const QImage shown =

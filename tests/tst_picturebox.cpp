@@ -9,12 +9,10 @@
 #include "runtime/RuntimeError.h"
 
 #include <QLineF>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
-#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -24,6 +22,7 @@ using ::testing::colorsIn;
 using ::testing::columnsOfColor;
 using ::testing::coveredBy;
 using ::testing::imageOf;
+using ::testing::PaintEvents;
 using ::testing::pixelAt;
 using ::testing::ratioOf;
 using ::testing::rowsOfColor;
@@ -61,24 +60,6 @@ public:
         setScaleMode(ScaleUnit::Pixels);
     }
     PictureBox& Canvas;
-};
-
-// Counts the paint events a widget receives, and keeps what each covers.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QList<QRect> rects;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            rects << static_cast<QPaintEvent*>(event)->rect();
-        }
-        return false;
-    }
 };
 
 bool onlyInkAndPaper(const QImage& image)
@@ -332,7 +313,7 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
     QWidget* widget = window.Canvas.widget();
-    PaintCounter paints(widget);
+    PaintEvents paints(widget);
     {
         runtime::testing::ProcedureScope procedure;
         window.Canvas.Cls();
@@ -340,9 +321,9 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
             window.Canvas.Line(0, y, 100, y, Ink);
             DoEvents();
         }
-        QCOMPARE(paints.count, 0);
+        QCOMPARE(paints.count(), 0);
     }
-    QTRY_COMPARE(paints.count, 1);
+    QTRY_COMPARE(paints.count(), 1);
     // The screen shows what the image holds, pixel for pixel where device pixels line up
     // with logical ones.
     const QImage& image = imageOf(window.Canvas);
@@ -460,13 +441,9 @@ void TestPictureBox::hugePictureReachesTheScreenInParts()
         canvas.Line(0, y, canvas.ScaleWidth(), y, Ink);
     }
     canvas.Line(interior.width() - 1, 0, interior.width() - 1, canvas.ScaleHeight(), Ink);
-    PaintCounter paints(canvas.widget());
+    PaintEvents paints(canvas.widget());
     window.Show();
-    const QRect inside(QPoint(1, 1), interior);
-    QTRY_VERIFY(std::any_of(paints.rects.begin(), paints.rects.end(), [&](const QRect& rect) {
-        return rect.top() > inside.top() && rect.bottom() == inside.bottom() &&
-               rect.width() == inside.width();
-    }));
+    QTRY_VERIFY(paints.restPaintedApart(QRect(QPoint(1, 1), interior)));
     // Where the platform's screenshot holds device pixels, they are the picture's.
     const QImage& image = imageOf(canvas);
     const auto screen = [&] {

@@ -2,6 +2,7 @@
 #include "runtime/testing/Testing.h"
 
 #include "private/Accessibility.h"
+#include "private/CanvasImage.h"
 #include "private/CanvasWidget.h"
 #include "private/Dispatch.h"
 #include "private/PendingEvents.h"
@@ -37,6 +38,7 @@ bool eventsMayBePending()
 Session::Session()
     : m_session(std::make_unique<detail::Session>())
 {
+    runtime::setPictureAllocationHook({});
     detail::useStoredLook();
     detail::installAccessibility();
 }
@@ -74,6 +76,11 @@ void setLongestSkip(std::chrono::microseconds longest)
 int deepestEventProcessing()
 {
     return detail::deepestEventProcessing();
+}
+
+void setPictureAllocationHook(std::function<bool(QSize device)> hook)
+{
+    runtime::setPictureAllocationHook(std::move(hook));
 }
 
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)

@@ -217,9 +217,16 @@ const QImage& CanvasImage::finished()
 {
     writePendingColumns();
     Raster pixels = raster();
+    // Whoever asks for the whole picture reads it after the last row is written: by then the
+    // first would have left the cache anyway.
     for (int y = 0; y < pixels.height(); ++y) {
-        finishRow(pixels, y);
+        std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
+        if (color != RowDrawn) {
+            pixels.streamRow(y, color);
+            color = RowDrawn;
+        }
     }
+    Raster::streamed();
     return m_image;
 }
 

@@ -31,6 +31,7 @@
 #include <memory>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -283,6 +284,12 @@ int measureOnScreen()
     const auto shows = [&](QRgb color) {
         return screen->grabWindow(canvas, 100, 100, 1, 1).toImage().pixel(0, 0) == color;
     };
+    xcb_connection_t* connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    // A round trip: the server has done what the program sent it before.
+    const auto serverDone = [connection] {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    };
     const QRgb colors[] = {qRgb(0, 0, 0), qRgb(0, 0, 128)};
     const int swatches[] = {12, 13};
     std::vector<double> rounds;
@@ -290,10 +297,14 @@ int measureOnScreen()
         const int which = round % 2;
         const auto start = Clock::now();
         pressForRedraw(window, Qt::RightButton, swatches[which]);
-        while (!shows(colors[which])) {
+        // The time the picture was there, not the time the look at it took.
+        Clock::time_point done;
+        do {
             QCoreApplication::processEvents();
-        }
-        rounds.push_back(secondsOf(Clock::now() - start) * 1000.0);
+            serverDone();
+            done = Clock::now();
+        } while (!shows(colors[which]));
+        rounds.push_back(secondsOf(done - start) * 1000.0);
     }
     std::sort(rounds.begin(), rounds.end());
     // The same bytes once through the memory, in the same run: the ratio travels between

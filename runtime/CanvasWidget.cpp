@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,17 @@ int toDevice(qreal logical, qreal ratio)
     const double scaled =
         std::clamp(logical * ratio, -LargestDeviceCoordinate, LargestDeviceCoordinate);
     return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
+// A rectangle of the widget in device pixels of a surface on which the widget's top-left corner
+// falls at `origin`, a fractional position at fractional scale factors: each edge at the device
+// pixel nearest its logical position, rounded as Qt rounds the widget's own area.
+QRect onSurface(const QRect& logical, QPointF origin, qreal ratio)
+{
+    const QPointF topLeft = origin + QPointF(logical.topLeft()) * ratio;
+    const QPointF bottomRight = origin + QPointF(logical.bottomRight() + QPoint(1, 1)) * ratio;
+    return {QPoint(qRound(topLeft.x()), qRound(topLeft.y())),
+            QPoint(qRound(bottomRight.x()) - 1, qRound(bottomRight.y()) - 1)};
 }
 
 } // namespace
@@ -113,55 +125,70 @@ void CanvasWidget::runAtIdle()
     if (m_dirty.isEmpty()) {
         return;
     }
-    const qreal ratio = m_picture.ratio();
-    const int left = static_cast<int>(std::floor(m_dirty.x / ratio));
-    const int top = static_cast<int>(std::floor(m_dirty.y / ratio));
-    const int right = static_cast<int>(std::ceil((m_dirty.x + m_dirty.width) / ratio));
-    const int bottom = static_cast<int>(std::ceil((m_dirty.y + m_dirty.height) / ratio));
-    update(QRect(left, top, right - left, bottom - top).translated(BorderWidth, BorderWidth));
+    // The dirty pixels where the window's backing store shows them, then the logical rectangle
+    // whose edges, as Qt rounds them, lie on or beyond every one of them.
+    const qreal ratio = devicePixelRatioF();
+    const QPoint corner = mapTo(window(), QPoint(0, 0));
+    const QRect interior = onSurface(interiorRect(), QPointF(corner) * ratio, ratio);
+    const QRect dirty = QRect(interior.topLeft() + QPoint(m_dirty.x, m_dirty.y),
+                              QSize(m_dirty.width, m_dirty.height)) &
+                        interior;
     m_dirty = {};
+    if (dirty.isEmpty()) {
+        return;
+    }
+    const QPoint topLeft(static_cast<int>(std::floor(dirty.left() / ratio)),
+                         static_cast<int>(std::floor(dirty.top() / ratio)));
+    const QPoint bottomRight(static_cast<int>(std::ceil((dirty.right() + 1) / ratio)),
+                             static_cast<int>(std::ceil((dirty.bottom() + 1) / ratio)));
+    update(QRect(topLeft - corner, bottomRight - QPoint(1, 1) - corner));
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    const QRect interior(QPoint(BorderWidth, BorderWidth), interiorSize());
+    // Painted in device pixels of the surface, at whole positions: a fill and an image whose
+    // edges fall between device pixels would each round them their own way.
+    const QTransform toSurface = painter.deviceTransform();
+    painter.setWorldTransform(toSurface.inverted());
+    const QPointF origin = toSurface.map(QPointF(0, 0));
+    const qreal ratio = toSurface.m11();
+    const QRect interior = onSurface(interiorRect(), origin, ratio);
+    const QRect exposed =
+        toSurface.mapRect(QRectF(event->rect())).toAlignedRect() & onSurface(rect(), origin, ratio);
     const QColor border =
         hasFocus() ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText);
-    for (const QRect& edge :
-         {QRect(0, 0, width(), BorderWidth), QRect(0, height() - BorderWidth, width(), BorderWidth),
-          QRect(0, 0, BorderWidth, height()),
-          QRect(width() - BorderWidth, 0, BorderWidth, height())}) {
-        if (edge.intersects(exposed)) {
-            painter.fillRect(edge & exposed, border);
-        }
+    for (const QRect& edge : QRegion(exposed).subtracted(interior)) {
+        painter.fillRect(edge, border);
     }
-    const QRect dirty = exposed & interior;
-    if (dirty.isEmpty() || m_picture.size().isEmpty()) {
+    const QRect shown = exposed & interior;
+    if (shown.isEmpty()) {
         return;
     }
     // Rows of one colour not yet written into the picture are filled straight onto the screen:
     // one pass over the memory instead of two.
-    const qreal ratio = m_picture.ratio();
-    const qreal left = (dirty.x() - BorderWidth) * ratio;
-    const qreal width = dirty.width() * ratio;
-    for (const CanvasImage::Band& band : m_picture.bandsForPaint(
-             static_cast<int>(std::floor((dirty.y() - BorderWidth) * ratio)),
-             static_cast<int>(std::ceil((dirty.bottom() + 1 - BorderWidth) * ratio)))) {
-        const QRectF target(dirty.x(), BorderWidth + band.top / ratio, dirty.width(),
-                            (band.bottom - band.top) / ratio);
+    const QRect picture =
+        shown.translated(-interior.topLeft()) & QRect(QPoint(0, 0), m_picture.size());
+    for (const CanvasImage::Band& band :
+         m_picture.bandsForPaint(picture.top(), picture.bottom() + 1)) {
+        const QRect rows(picture.left(), band.top, picture.width(), band.bottom - band.top);
+        const QRect target = rows.translated(interior.topLeft());
         if (band.color) {
             painter.fillRect(target, QColor::fromRgb(*band.color));
         } else {
-            painter.drawImage(target, m_picture.image(),
-                              QRectF(left, band.top, width, band.bottom - band.top));
+            painter.drawImage(QRectF(target), m_picture.image(), QRectF(rows));
         }
+    }
+    // What the picture does not reach until it is fitted anew.
+    for (const QRect& rest : QRegion(shown).subtracted(picture.translated(interior.topLeft()))) {
+        painter.fillRect(rest, QColor::fromRgb(m_background));
     }
     if (hasFocus()) {
         // A ring just inside the border, so that a small swatch shows it has the keyboard.
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        painter.drawRect(interior.adjusted(0, 0, -1, -1));
+        const QRect inside = onSurface(interiorRect().adjusted(1, 1, -1, -1), origin, ratio);
+        for (const QRect& ring : QRegion(shown).subtracted(inside)) {
+            painter.fillRect(ring, palette().color(QPalette::Highlight));
+        }
     }
 }
 

@@ -13,7 +13,10 @@ namespace runtime {
 // The widget behind a picture box: a one-pixel border around a picture of the interior, kept
 // in device pixels so that lines stay sharp on dense screens. Drawing goes into the picture;
 // the screen is updated once the running procedure is over, and a paint copies only what is
-// dirty.
+// dirty. On the screen each edge of the widget and of its interior lies at the device pixel
+// nearest its logical position, rounded as Qt rounds the widget's own area; the border is what
+// lies between, and the interior shows the picture from its top-left corner, device pixel for
+// device pixel.
 class CanvasWidget final : public QWidget, private detail::IdleWork {
 public:
     static constexpr int BorderWidth = 1;
@@ -23,6 +26,7 @@ public:
 
     // In logical pixels, never negative.
     QSize interiorSize() const;
+    QRect interiorRect() const { return {QPoint(BorderWidth, BorderWidth), interiorSize()}; }
 
     QRgb background() const { return m_background; }
     void setBackground(QRgb pixel) { m_background = pixel; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The canvas: its interior and units, its pen, its persistent image in device pixels, and when
-// it reaches the screen. Run at scale factors 1, 1.5 and 2.
+// and how it reaches the screen. Run at scale factors 1, 1.25, 1.5, 1.75, 2 and 3.
 
 #include "TestSupport.h"
 #include "runtime/Dispatch.h"
@@ -12,8 +12,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+
 using namespace runtime;
+using testing::backingStoreOf;
+using testing::canvasMismatch;
 using testing::coveredBy;
+using testing::deviceRect;
 using testing::imageOf;
 using testing::pixelAt;
 
@@ -21,6 +26,8 @@ namespace {
 
 constexpr ColorValue Paper = RGB(255, 255, 255);
 constexpr ColorValue Ink = RGB(0, 0, 128);
+// What no paint leaves: written into the backing store, it shows every pixel not painted since.
+constexpr QRgb Stale = 0xFFFF00FFu;
 constexpr int Twips = TwipsPerPixel;
 
 const FormDescription& canvasWindow()
@@ -65,6 +72,43 @@ protected:
     }
 };
 
+// Where the canvas lies in its window, in logical pixels.
+QRect placeOf(const PictureBox& box)
+{
+    const QWidget* canvas = box.widget();
+    return {canvas->mapTo(canvas->window(), QPoint(0, 0)), canvas->size()};
+}
+
+QRgb borderOf(const PictureBox& box)
+{
+    return box.widget()->palette().color(QPalette::WindowText).rgb();
+}
+
+// Lines 1 and 7 pixels wide, solid and dotted, both ways, two of them along the edges and one
+// between logical pixels.
+void drawLines(PictureBox& canvas)
+{
+    canvas.Cls();
+    const float across = canvas.ScaleWidth();
+    const float down = canvas.ScaleHeight();
+    int line = 0;
+    for (const float at : {0.0F, 7.0F, 20.0F, 21.0F, 33.4F, std::min(across, down)}) {
+        canvas.setDrawWidth(line % 2 == 0 ? 1 : 7);
+        canvas.setDrawStyle(line % 3 == 1 ? PenStyle::Dot : PenStyle::Solid);
+        canvas.Line(0, at, across, at, Ink);
+        canvas.Line(at, 0, at, down, Ink);
+        ++line;
+    }
+}
+
+// Waits for a paint, then lets every other paint asked for so far happen.
+bool settle(const PaintCounter& paints)
+{
+    const bool painted = QTest::qWaitFor([&] { return paints.count > 0; });
+    QCoreApplication::processEvents();
+    return painted;
+}
+
 bool onlyInkAndPaper(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -98,6 +142,12 @@ private slots:
     void autoRedrawDecidesWhatAResizeKeeps_data();
     void autoRedrawDecidesWhatAResizeKeeps();
     void screenIsUpdatedOnceWhenTheProcedureEnds();
+    void screenShowsThePicture_data();
+    void screenShowsThePicture();
+    void movedCanvasShowsThePicture_data();
+    void movedCanvasShowsThePicture();
+    void updateCoversEveryChangedDevicePixel_data();
+    void updateCoversEveryChangedDevicePixel();
 };
 
 void TestPictureBox::interiorExcludesTheBorder_data()
@@ -283,9 +333,10 @@ void TestPictureBox::autoRedrawDecidesWhatAResizeKeeps()
     canvas.setWidth(150);
     const QImage& image = imageOf(canvas);
     const qreal ratio = image.devicePixelRatio();
-    QCOMPARE(pixelAt(image, int(5 * ratio), int(10 * ratio)), autoRedraw ? Ink : Paper);
+    QCOMPARE(pixelAt(image, int(5 * ratio), int(std::lround(10 * ratio))),
+             autoRedraw ? Ink : Paper);
     // What the resize added is background.
-    QCOMPARE(pixelAt(image, int(140 * ratio), int(10 * ratio)), Paper);
+    QCOMPARE(pixelAt(image, int(140 * ratio), int(std::lround(10 * ratio))), Paper);
 }
 
 void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
@@ -305,17 +356,155 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
         QCOMPARE(paints.count, 0);
     }
     QTRY_COMPARE(paints.count, 1);
-    // The screen shows what the image holds, pixel for pixel where device pixels line up
-    // with logical ones.
-    const QImage& image = imageOf(window.Canvas);
-    if (image.devicePixelRatio() != std::floor(image.devicePixelRatio())) {
-        return;
+    // The screen shows what the image holds, device pixel for device pixel.
+    const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), placeOf(window.Canvas),
+                                         imageOf(window.Canvas), borderOf(window.Canvas),
+                                         backingStoreOf(window.widget())->rect());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestPictureBox::screenShowsThePicture_data()
+{
+    QTest::addColumn<QRect>("canvas");
+    QTest::addColumn<QString>("change");
+
+    // At 1.25, 1.5 and 1.75 some of these edges fall between two device pixels.
+    for (const QRect canvas : {QRect(10, 10, 102, 82), QRect(11, 13, 103, 79)}) {
+        const QString at = QStringLiteral("canvas at %1,%2, %3 x %4")
+                               .arg(canvas.x())
+                               .arg(canvas.y())
+                               .arg(canvas.width())
+                               .arg(canvas.height());
+        for (const char* change :
+             {"a widget above part of it hidden", "a widget above all of it hidden", "canvas grown",
+              "canvas shrunk"}) {
+            QTest::addRow("%s, %s", qPrintable(at), change) << canvas << QString(change);
+        }
     }
-    const QImage shown = widget->grab().toImage();
-    const int border = qRound(image.devicePixelRatio());
-    QCOMPARE(shown.copy(border, border, image.width(), image.height())
-                 .convertToFormat(QImage::Format_RGB32),
-             image.copy().convertToFormat(QImage::Format_RGB32));
+}
+
+// Whatever makes Qt paint the canvas, its area on the screen is then its border and its picture:
+// nothing unpainted, stale or blended.
+void TestPictureBox::screenShowsThePicture()
+{
+    QFETCH(QRect, canvas);
+    QFETCH(QString, change);
+
+    CanvasWindow window;
+    PictureBox& box = window.Canvas;
+    box.setLeft(static_cast<float>(canvas.x()));
+    box.setTop(static_cast<float>(canvas.y()));
+    box.setWidth(static_cast<float>(canvas.width()));
+    box.setHeight(static_cast<float>(canvas.height()));
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    drawLines(box);
+    PaintCounter paints(box.widget());
+    QVERIFY(settle(paints));
+
+    QRect repainted = QRect(QPoint(0, 0), window.widget()->size());
+    if (change.startsWith("a widget above")) {
+        // Something in front of the canvas goes away: Qt paints what it uncovers.
+        auto cover = std::make_unique<QWidget>(window.widget());
+        cover->setAutoFillBackground(true);
+        cover->setGeometry(change.endsWith("all of it") ? placeOf(box).adjusted(-3, -3, 3, 3)
+                                                        : QRect(37, 23, 41, 29));
+        PaintCounter coverPaints(cover.get());
+        cover->show();
+        QVERIFY(settle(coverPaints));
+        repainted = cover->geometry();
+        backingStoreOf(window.widget())->fill(Stale);
+        paints.count = 0;
+        cover.reset();
+    } else {
+        QVERIFY(change == "canvas grown" || change == "canvas shrunk");
+        backingStoreOf(window.widget())->fill(Stale);
+        paints.count = 0;
+        const int by = change == "canvas grown" ? 9 : -9;
+        box.setWidth(box.Width() + static_cast<float>(by));
+        box.setHeight(box.Height() + static_cast<float>(by));
+        drawLines(box);
+    }
+    QVERIFY(settle(paints));
+
+    const qreal ratio = imageOf(box).devicePixelRatio();
+    const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), placeOf(box),
+                                         imageOf(box), borderOf(box), deviceRect(repainted, ratio));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestPictureBox::movedCanvasShowsThePicture_data()
+{
+    QTest::addColumn<QPoint>("by");
+    QTest::newRow("by 1 across and 2 down") << QPoint(1, 2);
+    QTest::newRow("by 4 across and down") << QPoint(4, 4);
+}
+
+// Where a move is a whole number of device pixels, Qt may move the pixels already painted
+// instead of painting anew; either way they land where the canvas now lies.
+void TestPictureBox::movedCanvasShowsThePicture()
+{
+    QFETCH(QPoint, by);
+
+    CanvasWindow window;
+    PictureBox& box = window.Canvas;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    drawLines(box);
+    PaintCounter paints(box.widget());
+    QVERIFY(settle(paints));
+    box.setLeft(box.Left() + static_cast<float>(by.x()));
+    box.setTop(box.Top() + static_cast<float>(by.y()));
+    QTRY_COMPARE(canvasMismatch(*backingStoreOf(window.widget()), placeOf(box), imageOf(box),
+                                borderOf(box), backingStoreOf(window.widget())->rect()),
+                 QString());
+}
+
+void TestPictureBox::updateCoversEveryChangedDevicePixel_data()
+{
+    QTest::addColumn<QPoint>("canvasAt");
+    QTest::newRow("canvas at 10,10") << QPoint(10, 10);
+    QTest::newRow("canvas at 11,13") << QPoint(11, 13);
+}
+
+// A small change reaches the screen in every device pixel it touches: the update is not one
+// device pixel short on any side, wherever the change's edges fall between logical pixels.
+void TestPictureBox::updateCoversEveryChangedDevicePixel()
+{
+    QFETCH(QPoint, canvasAt);
+
+    CanvasWindow window;
+    PictureBox& box = window.Canvas;
+    box.setLeft(static_cast<float>(canvasAt.x()));
+    box.setTop(static_cast<float>(canvasAt.y()));
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    box.Cls();
+    PaintCounter paints(box.widget());
+    QVERIFY(settle(paints));
+
+    const qreal ratio = imageOf(box).devicePixelRatio();
+    const QRect interior = deviceRect(placeOf(box).adjusted(1, 1, -1, -1), ratio);
+    // Seven steps give each edge every position a device pixel can have among the logical
+    // ones, at any of the scale factors run.
+    for (int step = 0; step < 7; ++step) {
+        // A short line, in device pixels of the picture.
+        const int left = 30 + step;
+        const int right = 45 + 2 * step;
+        const int top = 20 + step;
+        const int bottom = top + std::max(1, static_cast<int>(std::lround(ratio)));
+        backingStoreOf(window.widget())->fill(Stale);
+        paints.count = 0;
+        box.Line(static_cast<float>(left / ratio), static_cast<float>(top / ratio),
+                 static_cast<float>(right / ratio), static_cast<float>(top / ratio),
+                 step % 2 == 0 ? Ink : Paper);
+        QVERIFY(settle(paints));
+        const QRect changed =
+            QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(interior.topLeft());
+        const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), placeOf(box),
+                                             imageOf(box), borderOf(box), changed);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(step) + wrong));
+    }
 }
 
 QTEST_MAIN(TestPictureBox)

@@ -20,6 +20,15 @@ namespace testing {
 inline constexpr int StartTimeout = 20000;
 inline constexpr int ActionTimeout = 10000;
 
+// The program's title for a grid of whole cells.
+inline QString gridTitle(int rows, int columns)
+{
+    return QString(33, ' ') +
+           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
+               .arg(rows)
+               .arg(columns);
+}
+
 // Runs a command to its end and returns what it printed, without the final line break.
 inline QString run(const QProcessEnvironment& environment, const QString& program,
                    const QStringList& arguments)
@@ -176,6 +185,16 @@ public:
     }
 
     bool viewable() const { return x("xwininfo", {"-id", m_window}).contains("IsViewable"); }
+
+    // Where the client area's top-left corner is on the screen.
+    QPoint position() const
+    {
+        const QString info = x("xwininfo", {"-id", m_window});
+        const auto match = QRegularExpression("Absolute upper-left X: +(-?\\d+)\\s+"
+                                              "Absolute upper-left Y: +(-?\\d+)")
+                               .match(info);
+        return {match.captured(1).toInt(), match.captured(2).toInt()};
+    }
 
     QImage screenshot() const { return grab(m_window.toULongLong()); }
 

@@ -7,19 +7,10 @@
 #include <QImage>
 
 using testing::ActionTimeout;
+using testing::gridTitle;
 using testing::Program;
 
 namespace {
-
-const QString Indent(33, ' ');
-
-QString title(int rows, int columns)
-{
-    return Indent +
-           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
-               .arg(rows)
-               .arg(columns);
-}
 
 // Empty when the client area shows the stored layout's canvas with a grey grid every 20
 // pixels on white; otherwise the first pixel that does not.
@@ -76,7 +67,7 @@ void TestEndToEnd::opensWithTheGrid()
 {
     Program program;
     QVERIFY(program.start());
-    QCOMPARE(program.title(), title(30, 40));
+    QCOMPARE(program.title(), gridTitle(30, 40));
     QCOMPARE(program.size(), QSize(935, 604));
     const QImage window = program.screenshot();
     const QString wrong = gridMismatch(window);
@@ -134,7 +125,7 @@ void TestEndToEnd::startsQuietlyInAnyLocale()
     locale.insert("LANG", language);
     Program program;
     QVERIFY(program.start({}, locale));
-    QCOMPARE(program.title(), title(30, 40));
+    QCOMPARE(program.title(), gridTitle(30, 40));
     program.key("alt+x");
     QVERIFY(program.finished());
     QCOMPARE(program.exitCode(), 0);
@@ -146,13 +137,13 @@ void TestEndToEnd::followsResizing()
     Program program;
     QVERIFY(program.start());
     program.resize({1000, 700});
-    QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(34, 43), ActionTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), gridTitle(34, 43), ActionTimeout);
     // Narrower than the canvas's left edge: the window takes the size, the grid stays as it was.
     program.resize({100, 700});
     QTRY_COMPARE_WITH_TIMEOUT(program.size().width(), 100, ActionTimeout);
-    QCOMPARE(program.title(), title(34, 43));
+    QCOMPARE(program.title(), gridTitle(34, 43));
     program.resize({935, 604});
-    QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(30, 40), ActionTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), gridTitle(30, 40), ActionTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(gridMismatch(program.screenshot()).isEmpty(), ActionTimeout);
     program.key("alt+x");
     QVERIFY(program.finished());
@@ -166,10 +157,10 @@ void TestEndToEnd::minimisingAndRestoringKeepTheGrid()
     QVERIFY(program.start());
     program.minimise();
     QTRY_VERIFY_WITH_TIMEOUT(!program.viewable(), ActionTimeout);
-    QCOMPARE(program.title(), title(30, 40));
+    QCOMPARE(program.title(), gridTitle(30, 40));
     program.restore();
     QTRY_VERIFY_WITH_TIMEOUT(program.viewable(), ActionTimeout);
-    QCOMPARE(program.title(), title(30, 40));
+    QCOMPARE(program.title(), gridTitle(30, 40));
     QTRY_VERIFY_WITH_TIMEOUT(gridMismatch(program.screenshot()).isEmpty(), ActionTimeout);
     program.close();
     QVERIFY(program.finished());
@@ -182,7 +173,7 @@ void TestEndToEnd::settingsAndPalette()
     Program program;
     QVERIFY(program.start());
     program.click(Millimetres);
-    QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(7, 10), ActionTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), gridTitle(7, 10), ActionTimeout);
     // Thickness 3: open the list, two entries down, take it.
     program.click(Thickness);
     program.type({"Down", "Down", "Return"});
@@ -203,7 +194,7 @@ void TestEndToEnd::settingsAndPalette()
     }
     // Vertical lines 20 mm apart as well, and the title still counts millimetre cells.
     QCOMPARE(shot.pixel(121 + 76, 1 + 30), Black);
-    QCOMPARE(program.title(), title(7, 10));
+    QCOMPARE(program.title(), gridTitle(7, 10));
     program.key("alt+x");
     QVERIFY(program.finished());
     QCOMPARE(program.exitCode(), 0);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Application.h"
 
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
+#include "private/StoredLook.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 
@@ -52,6 +53,9 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 {
     preferUtf8OverPlainC();
     QApplication application(argc, argv);
+    // The run-time's state for this run, which every window's lifetime lies within.
+    detail::Session session;
+    detail::useStoredLook();
     QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
     QApplication::setApplicationVersion(QString::fromStdString(project.version));
     QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,7 +18,7 @@ namespace {
 // Far beyond any image, small enough to stay exact in an int after scaling.
 constexpr double LargestDeviceCoordinate = 1 << 24;
 
-// To the nearest device pixel, halves away from zero; inline, as it runs several times a line.
+// To the nearest device pixel, halves away from zero.
 int toDevice(qreal logical, qreal ratio)
 {
     const double scaled =
@@ -98,10 +98,8 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
                               firstCovered(0)};
     if (y1 == y2) {
         markDirty(m_picture.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
-    } else if (x1 == x2) {
-        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
     } else {
-        markDirty(m_picture.slantedLine(from, to, pen));
+        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
     }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace {
 constexpr int ExitSuccess = 0;
 constexpr int ExitUntrappedError = 1;
 
-struct State {
+} // namespace
+
+struct SessionState {
     int procedureDepth = 0;
     std::vector<IdleWork*> idleWork;
     std::vector<Form*> forms;
@@ -32,10 +35,23 @@ struct State {
     int exitStatus = ExitSuccess;
 };
 
-State& state()
+namespace {
+
+SessionState* current = nullptr;
+
+// A fault of the program's own structure, not of the window's code: nothing can go on.
+[[noreturn]] void misused(const char* problem)
 {
-    static State instance;
-    return instance;
+    std::fprintf(stderr, "runtime: %s\n", problem);
+    std::abort();
+}
+
+SessionState& state()
+{
+    if (current == nullptr) {
+        misused("no session: windows live within runtime::start");
+    }
+    return *current;
 }
 
 void runIdleWork()
@@ -59,7 +75,7 @@ void showUntrappedError(const RuntimeError& error)
 
 void endWithUntrappedError(const RuntimeError& error)
 {
-    State& s = state();
+    SessionState& s = state();
     if (s.ending) {
         return;
     }
@@ -77,6 +93,23 @@ void endWithUntrappedError(const RuntimeError& error)
 }
 
 } // namespace
+
+Session::Session()
+    : m_state(std::make_unique<SessionState>())
+{
+    if (current != nullptr) {
+        misused("a second session while one exists");
+    }
+    current = m_state.get();
+}
+
+Session::~Session()
+{
+    if (!m_state->forms.empty()) {
+        misused("a window outlives its session");
+    }
+    current = nullptr;
+}
 
 ProcedureScope::ProcedureScope()
 {
@@ -162,6 +195,21 @@ int exitStatus()
     return state().exitStatus;
 }
 
+void setEventProcessingHook(std::function<void()> hook)
+{
+    state().eventProcessingHook = std::move(hook);
+}
+
+int deepestEventProcessing()
+{
+    return state().deepestEventProcessing;
+}
+
+void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
+{
+    state().untrappedErrorHandler = std::move(handler);
+}
+
 } // namespace runtime::detail
 
 namespace runtime {
@@ -170,8 +218,8 @@ int DoEvents()
 {
     auto& s = detail::state();
     struct Depth {
-        detail::State& s;
-        explicit Depth(detail::State& state)
+        detail::SessionState& s;
+        explicit Depth(detail::SessionState& state)
             : s(state)
         {
             s.deepestEventProcessing = std::max(s.deepestEventProcessing, ++s.eventProcessingDepth);
@@ -204,21 +252,6 @@ int loadedFormCount()
     }
     return static_cast<int>(std::count_if(s.forms.begin(), s.forms.end(),
                                           [](const Form* form) { return form->isLoaded(); }));
-}
-
-void setEventProcessingHook(std::function<void()> hook)
-{
-    detail::state().eventProcessingHook = std::move(hook);
-}
-
-int deepestEventProcessing()
-{
-    return detail::state().deepestEventProcessing;
-}
-
-void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
-{
-    detail::state().untrappedErrorHandler = std::move(handler);
 }
 
 } // namespace runtime

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Helpers shared by the widget tests: reading the canvas image and what reached the screen.
+// Helpers shared by the widget tests: the expected title, reading the canvas image and what
+// reached the screen.
 
-#include "runtime/CanvasWidget.h"
+#include "reference/ExpectedTitle.h"
 #include "runtime/ColorValue.h"
 #include "runtime/PictureBox.h"
+#include "runtime/testing/Testing.h"
 
 #include <QBackingStore>
 #include <QImage>
+#include <QPalette>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -18,17 +21,9 @@
 
 namespace testing {
 
-// The window's title for a grid of whole cells, written out independently of the redraw.
-inline std::string expectedTitle(int rows, int columns)
-{
-    return std::string(33, ' ') +
-           "ZORVANTI with Grid Dimensions equal to (Rows = " + std::to_string(rows) +
-           ") (Columns = " + std::to_string(columns) + ")";
-}
-
 inline const QImage& imageOf(const runtime::PictureBox& box)
 {
-    return static_cast<runtime::CanvasWidget*>(box.widget())->image();
+    return runtime::testing::pictureOf(box);
 }
 
 inline qreal ratioOf(const runtime::PictureBox& box)
@@ -55,15 +50,25 @@ inline QRect deviceRect(const QRect& logical, qreal ratio)
             QPoint(edge(logical.right() + 1) - 1, edge(logical.bottom() + 1) - 1)};
 }
 
-// Empty when those device pixels of `area` in a window's `screen` that belong to a canvas lying
-// at `canvas` (logical, in the window) show its border in `border` and, inside it, the canvas's
-// `picture` from its top-left corner, device pixel for device pixel; otherwise the first that
-// does not.
-inline QString canvasMismatch(const QImage& screen, const QRect& canvas, const QImage& picture,
-                              QRgb border, const QRect& area)
+// Where a canvas lies in its window, in logical pixels.
+inline QRect placeOf(const runtime::PictureBox& box)
 {
+    const QWidget* canvas = box.widget();
+    return {canvas->mapTo(canvas->window(), QPoint(0, 0)), canvas->size()};
+}
+
+// Empty when those device pixels of `area` in a window's `screen` that belong to the canvas
+// `box` show its border and, inside that, its picture from the top-left corner, device pixel for
+// device pixel; otherwise the first that does not.
+inline QString canvasMismatch(const QImage& screen, const runtime::PictureBox& box,
+                              const QRect& area)
+{
+    const QImage& picture = imageOf(box);
     const qreal ratio = picture.devicePixelRatio();
-    const QRect interior = deviceRect(canvas.adjusted(1, 1, -1, -1), ratio);
+    const QRect canvas = placeOf(box);
+    const QRect interior =
+        deviceRect(runtime::testing::interiorOf(box).translated(canvas.topLeft()), ratio);
+    const QRgb border = box.widget()->palette().color(QPalette::WindowText).rgb();
     const QRect checked = deviceRect(canvas, ratio) & area & screen.rect();
     for (int y = checked.top(); y <= checked.bottom(); ++y) {
         for (int x = checked.left(); x <= checked.right(); ++x) {

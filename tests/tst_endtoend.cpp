@@ -3,23 +3,31 @@
 // outside as a user would, read back through the title and a screenshot.
 
 #include "XSession.h"
+#include "reference/ExpectedTitle.h"
 
 #include <QImage>
 
 using testing::ActionTimeout;
-using testing::gridTitle;
+using testing::endedWell;
 using testing::Program;
 
 namespace {
 
-// Empty when the client area shows the stored layout's canvas with a grey grid every 20
-// pixels on white; otherwise the first pixel that does not.
+QString title(int rows, int columns)
+{
+    return QString::fromStdString(testing::expectedTitle(rows, columns));
+}
+
+// Empty when the client area shows a canvas with a grey grid every 20 pixels on white;
+// otherwise the first pixel that does not.
 QString gridMismatch(const QImage& window)
 {
     constexpr QRgb Grey = 0xFF9B9B9B;
     constexpr QRgb White = 0xFFFFFFFF;
-    constexpr int CanvasLeft = 120;
-    const QRect interior(CanvasLeft + 1, 1, window.width() - CanvasLeft - 2, window.height() - 2);
+    const QRect interior = testing::canvasIn(window).interior;
+    if (interior.isEmpty()) {
+        return QStringLiteral("no canvas right of the control panel");
+    }
     for (int y = interior.top(); y <= interior.bottom(); ++y) {
         for (int x = interior.left(); x <= interior.right(); ++x) {
             const bool onLine = (x - interior.left()) % 20 == 0 || (y - interior.top()) % 20 == 0;
@@ -30,9 +38,6 @@ QString gridMismatch(const QImage& window)
                     .arg(window.pixel(x, y), 8, 16);
             }
         }
-    }
-    if (qGray(window.pixel(CanvasLeft, 300)) > 64) {
-        return QStringLiteral("no border left of the canvas");
     }
     return {};
 }
@@ -53,8 +58,8 @@ class TestEndToEnd : public QObject {
 
 private slots:
     void opensWithTheGrid();
-    void endsWithAltX();
-    void endsWhenClosed();
+    void ends_data();
+    void ends();
     void startsQuietlyInAnyLocale_data();
     void startsQuietlyInAnyLocale();
     void followsResizing();
@@ -67,7 +72,7 @@ void TestEndToEnd::opensWithTheGrid()
 {
     Program program;
     QVERIFY(program.start());
-    QCOMPARE(program.title(), gridTitle(30, 40));
+    QCOMPARE(program.title(), title(30, 40));
     QCOMPARE(program.size(), QSize(935, 604));
     const QImage window = program.screenshot();
     const QString wrong = gridMismatch(window);
@@ -78,29 +83,27 @@ void TestEndToEnd::opensWithTheGrid()
         QVERIFY(program.framedScreenshot().save(picture));
     }
     program.close();
-    QVERIFY(program.finished());
+    endedWell(program);
 }
 
-void TestEndToEnd::endsWithAltX()
+void TestEndToEnd::ends_data()
 {
-    Program program;
-    QVERIFY(program.start());
-    program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    QTest::addColumn<bool>("altX");
+    QTest::newRow("Alt+X") << true;
+    QTest::newRow("closed from the title bar") << false;
 }
 
-void TestEndToEnd::endsWhenClosed()
+void TestEndToEnd::ends()
 {
+    QFETCH(bool, altX);
     Program program;
     QVERIFY(program.start());
-    program.close();
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    if (altX) {
+        program.key("alt+x");
+    } else {
+        program.close();
+    }
+    endedWell(program);
 }
 
 void TestEndToEnd::startsQuietlyInAnyLocale_data()
@@ -125,11 +128,9 @@ void TestEndToEnd::startsQuietlyInAnyLocale()
     locale.insert("LANG", language);
     Program program;
     QVERIFY(program.start({}, locale));
-    QCOMPARE(program.title(), gridTitle(30, 40));
+    QCOMPARE(program.title(), title(30, 40));
     program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    endedWell(program);
 }
 
 void TestEndToEnd::followsResizing()
@@ -137,18 +138,16 @@ void TestEndToEnd::followsResizing()
     Program program;
     QVERIFY(program.start());
     program.resize({1000, 700});
-    QTRY_COMPARE_WITH_TIMEOUT(program.title(), gridTitle(34, 43), ActionTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(34, 43), ActionTimeout);
     // Narrower than the canvas's left edge: the window takes the size, the grid stays as it was.
     program.resize({100, 700});
     QTRY_COMPARE_WITH_TIMEOUT(program.size().width(), 100, ActionTimeout);
-    QCOMPARE(program.title(), gridTitle(34, 43));
+    QCOMPARE(program.title(), title(34, 43));
     program.resize({935, 604});
-    QTRY_COMPARE_WITH_TIMEOUT(program.title(), gridTitle(30, 40), ActionTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(30, 40), ActionTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(gridMismatch(program.screenshot()).isEmpty(), ActionTimeout);
     program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    endedWell(program);
 }
 
 void TestEndToEnd::minimisingAndRestoringKeepTheGrid()
@@ -157,23 +156,24 @@ void TestEndToEnd::minimisingAndRestoringKeepTheGrid()
     QVERIFY(program.start());
     program.minimise();
     QTRY_VERIFY_WITH_TIMEOUT(!program.viewable(), ActionTimeout);
-    QCOMPARE(program.title(), gridTitle(30, 40));
+    QCOMPARE(program.title(), title(30, 40));
     program.restore();
     QTRY_VERIFY_WITH_TIMEOUT(program.viewable(), ActionTimeout);
-    QCOMPARE(program.title(), gridTitle(30, 40));
+    QCOMPARE(program.title(), title(30, 40));
     QTRY_VERIFY_WITH_TIMEOUT(gridMismatch(program.screenshot()).isEmpty(), ActionTimeout);
     program.close();
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    endedWell(program);
 }
 
 void TestEndToEnd::settingsAndPalette()
 {
     Program program;
     QVERIFY(program.start());
+    QVERIFY(program.settled());
+    const QRect canvas = testing::canvasIn(program.screenshot()).interior;
+    QVERIFY(!canvas.isEmpty());
     program.click(Millimetres);
-    QTRY_COMPARE_WITH_TIMEOUT(program.title(), gridTitle(7, 10), ActionTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(7, 10), ActionTimeout);
     // Thickness 3: open the list, two entries down, take it.
     program.click(Thickness);
     program.type({"Down", "Down", "Return"});
@@ -181,24 +181,25 @@ void TestEndToEnd::settingsAndPalette()
     program.click(swatch(1, 2));    // on navy
     constexpr QRgb Black = 0xFF000000;
     constexpr QRgb Navy = 0xFF000080;
-    // The interior starts at (121, 1); the line at 20 mm is 75.6 pixels down and 3 thick.
-    const auto interior = [&](int x, int y) { return program.screenshot().pixel(121 + x, 1 + y); };
+    // The line at 20 mm is 75.6 pixels down and 3 thick.
+    const auto interior = [&](int x, int y) {
+        return program.screenshot().pixel(canvas.topLeft() + QPoint(x, y));
+    };
     QTRY_COMPARE_WITH_TIMEOUT(interior(30, 30), Navy, ActionTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(interior(30, 76), Black, ActionTimeout);
     const QImage shot = program.screenshot();
+    const auto shown = [&](int x, int y) { return shot.pixel(canvas.topLeft() + QPoint(x, y)); };
     for (int y : {75, 76, 77}) {
-        QCOMPARE(shot.pixel(121 + 30, 1 + y), Black);
+        QCOMPARE(shown(30, y), Black);
     }
     for (int y : {74, 78}) {
-        QCOMPARE(shot.pixel(121 + 30, 1 + y), Navy);
+        QCOMPARE(shown(30, y), Navy);
     }
     // Vertical lines 20 mm apart as well, and the title still counts millimetre cells.
-    QCOMPARE(shot.pixel(121 + 76, 1 + 30), Black);
-    QCOMPARE(program.title(), gridTitle(7, 10));
+    QCOMPARE(shown(76, 30), Black);
+    QCOMPARE(program.title(), title(7, 10));
     program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    endedWell(program);
 }
 
 void TestEndToEnd::showsItsIconAndClass()
@@ -235,7 +236,7 @@ void TestEndToEnd::showsItsIconAndClass()
     // The desktop entry's StartupWMClass names the window's class.
     QCOMPARE(program.property("WM_CLASS").section('"', 3, 3), QStringLiteral(ZORVANTI_WM_CLASS));
     program.close();
-    QVERIFY(program.finished());
+    endedWell(program);
 }
 
 int main(int argc, char* argv[])

@@ -2,13 +2,13 @@
 // The grid window as it starts: its controls as stored, its settings after loading, its
 // layout on resizing, its tab order and captions, and how it ends.
 
+#include "Form1Actions.h"
 #include "TestSupport.h"
 #include "form/Form1.h"
 #include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
@@ -20,7 +20,11 @@
 
 using form::Form1;
 using runtime::RGB;
+using testing::chooseThickness;
+using testing::clickArrow;
+using testing::clickOption;
 using testing::expectedTitle;
+using testing::scrollBar;
 
 namespace {
 
@@ -68,29 +72,6 @@ QString clippedCaption(QWidget* widget)
 // What a user does to the control panel, through the widgets themselves.
 using UserAction = std::function<void(Form1&)>;
 
-void clickOption(runtime::OptionButton& option)
-{
-    QTest::mouseClick(option.widget(), Qt::LeftButton);
-}
-
-// Opens the list, walks down to the entry and takes it with Return.
-void chooseThickness(Form1& window, int thickness)
-{
-    auto* list = static_cast<QComboBox*>(window.Combo1.widget());
-    list->showPopup();
-    QAbstractItemView* entries = list->view();
-    QTest::keyClick(entries, Qt::Key_Home);
-    for (int entry = 1; entry < thickness; ++entry) {
-        QTest::keyClick(entries, Qt::Key_Down);
-    }
-    QTest::keyClick(entries, Qt::Key_Return);
-}
-
-QScrollBar* scrollBar(Form1& window)
-{
-    return static_cast<QScrollBar*>(window.HScroll1.widget());
-}
-
 const QMap<QString, UserAction>& userActions()
 {
     static const QMap<QString, UserAction> table{
@@ -102,12 +83,7 @@ const QMap<QString, UserAction>& userActions()
         {"mm", [](Form1& w) { clickOption(w.Option1[1]); }},
         {"px", [](Form1& w) { clickOption(w.Option1[0]); }},
         // The scroll bar's right arrow, and the groove between the thumb and it.
-        {"arrow",
-         [](Form1& w) {
-             QScrollBar* bar = scrollBar(w);
-             QTest::mouseClick(bar, Qt::LeftButton, {},
-                               QPoint(bar->width() - 2, bar->height() / 2));
-         }},
+        {"arrow", [](Form1& w) { clickArrow(w, true); }},
         {"page",
          [](Form1& w) {
              QScrollBar* bar = scrollBar(w);
@@ -159,11 +135,14 @@ private slots:
     void palette();
     void swatchColourIsReadAtThePress();
     void accessibleNames();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestForm1::cleanup()
 {
-    runtime::setEventProcessingHook({});
+    runtime::testing::setEventProcessingHook({});
 }
 
 void TestForm1::startsWithTheStoredSettings()
@@ -389,6 +368,10 @@ void TestForm1::settingReactions_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("solid");
     QTest::addColumn<bool>("millimetres");
+    // How many redraws run to their end is the window's own order of calls, and each is a full
+    // pass over a canvas that may be 4K: the unit and style reactions call the spacing's, which
+    // redraws, then redraw themselves; turning the style solid from the thickness reaction adds
+    // the style's two. The pixels cannot tell one redraw from three; this column can.
     QTest::addColumn<int>("redraws");
 
     // clang-format off

@@ -3,24 +3,30 @@
 // and how it reaches the screen. Run at scale factors 1, 1.25, 1.5, 1.75, 2 and 3.
 
 #include "TestSupport.h"
-#include "runtime/Dispatch.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 
+#include <QLineF>
 #include <QTest>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 
+// The tests' helpers, before runtime's names come into scope with runtime::testing among them.
+using ::testing::backingStoreOf;
+using ::testing::canvasMismatch;
+using ::testing::colorsIn;
+using ::testing::columnsOfColor;
+using ::testing::coveredBy;
+using ::testing::deviceRect;
+using ::testing::imageOf;
+using ::testing::pixelAt;
+using ::testing::placeOf;
+using ::testing::rowsOfColor;
 using namespace runtime;
-using testing::backingStoreOf;
-using testing::canvasMismatch;
-using testing::coveredBy;
-using testing::deviceRect;
-using testing::imageOf;
-using testing::pixelAt;
 
 namespace {
 
@@ -71,18 +77,6 @@ protected:
         return false;
     }
 };
-
-// Where the canvas lies in its window, in logical pixels.
-QRect placeOf(const PictureBox& box)
-{
-    const QWidget* canvas = box.widget();
-    return {canvas->mapTo(canvas->window(), QPoint(0, 0)), canvas->size()};
-}
-
-QRgb borderOf(const PictureBox& box)
-{
-    return box.widget()->palette().color(QPalette::WindowText).rgb();
-}
 
 // Lines 1 and 7 pixels wide, solid and dotted, both ways, two of them along the edges and one
 // between logical pixels.
@@ -138,7 +132,8 @@ private slots:
     void lineCoverage_data();
     void lineCoverage();
     void lineInMillimetres();
-    void slantedLinesAreCrisp();
+    void onlyHorizontalAndVerticalLines_data();
+    void onlyHorizontalAndVerticalLines();
     void autoRedrawDecidesWhatAResizeKeeps_data();
     void autoRedrawDecidesWhatAResizeKeeps();
     void screenIsUpdatedOnceWhenTheProcedureEnds();
@@ -148,6 +143,9 @@ private slots:
     void movedCanvasShowsThePicture();
     void updateCoversEveryChangedDevicePixel_data();
     void updateCoversEveryChangedDevicePixel();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestPictureBox::interiorExcludesTheBorder_data()
@@ -247,7 +245,7 @@ void TestPictureBox::backColorClears()
     window.Canvas.Line(0, 10, 100, 10, Ink);
     window.Canvas.setBackColor(RGB(255, 128, 0));
     QCOMPARE(window.Canvas.BackColor(), RGB(255, 128, 0));
-    QCOMPARE(testing::colorsIn(imageOf(window.Canvas)), QStringLiteral("ff8000"));
+    QCOMPARE(colorsIn(imageOf(window.Canvas)), QStringLiteral("ff8000"));
 }
 
 void TestPictureBox::lineCoverage_data()
@@ -283,8 +281,7 @@ void TestPictureBox::lineCoverage()
     QSet<int> expected = coveredBy(at, penWidth, image.devicePixelRatio());
     const int extent = horizontal ? image.height() : image.width();
     expected.removeIf([extent](int i) { return i < 0 || i >= extent; });
-    const QSet<int> inked =
-        horizontal ? testing::rowsOfColor(image, Ink) : testing::columnsOfColor(image, Ink);
+    const QSet<int> inked = horizontal ? rowsOfColor(image, Ink) : columnsOfColor(image, Ink);
     QCOMPARE(inked, expected);
     // Sharp: nothing is blended, every pixel is the ink or the paper.
     QVERIFY(onlyInkAndPaper(image));
@@ -298,21 +295,36 @@ void TestPictureBox::lineInMillimetres()
     canvas.setScaleMode(ScaleUnit::Millimetres);
     canvas.Line(0, 20, canvas.ScaleWidth(), 20, Ink);
     const QImage& image = imageOf(canvas);
-    QCOMPARE(testing::rowsOfColor(image, Ink),
-             coveredBy(20 * 96 / 25.4, 1, image.devicePixelRatio()));
+    QCOMPARE(rowsOfColor(image, Ink), coveredBy(20 * 96 / 25.4, 1, image.devicePixelRatio()));
 }
 
-void TestPictureBox::slantedLinesAreCrisp()
+void TestPictureBox::onlyHorizontalAndVerticalLines_data()
 {
+    QTest::addColumn<QLineF>("line");
+    const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
+    QTest::newRow("slanted") << QLineF(0, 0, 80, 60);
+    QTest::newRow("slanted by less than a pixel") << QLineF(0, 10, 100, 10.25);
+    QTest::newRow("a position that is not a number") << QLineF(nan, 10, 100, 10);
+    QTest::newRow("an end that is not a number") << QLineF(30, 0, 30, nan);
+}
+
+// The canvas draws in spans; any other line is refused, and nothing of it drawn.
+void TestPictureBox::onlyHorizontalAndVerticalLines()
+{
+    QFETCH(QLineF, line);
     CanvasWindow window;
     window.Show();
     window.Canvas.setDrawWidth(2);
-    window.Canvas.Line(0, 0, 80, 60, Ink);
-    const QImage& image = imageOf(window.Canvas);
-    const qreal ratio = image.devicePixelRatio();
-    QCOMPARE(pixelAt(image, int(40 * ratio), int(30 * ratio)), Ink);
-    QCOMPARE(pixelAt(image, int(40 * ratio), int(5 * ratio)), Paper);
-    QVERIFY(onlyInkAndPaper(image));
+    window.Canvas.Line(0, 40, 100, 40, Ink);
+    const QImage before = imageOf(window.Canvas).copy();
+    try {
+        window.Canvas.Line(static_cast<float>(line.x1()), static_cast<float>(line.y1()),
+                           static_cast<float>(line.x2()), static_cast<float>(line.y2()), Ink);
+        QFAIL("no error raised");
+    } catch (const RuntimeError& error) {
+        QCOMPARE(error.number(), ErrorNumber::InvalidProcedureCall);
+    }
+    QCOMPARE(imageOf(window.Canvas), before);
 }
 
 void TestPictureBox::autoRedrawDecidesWhatAResizeKeeps_data()
@@ -347,7 +359,7 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     QWidget* widget = window.Canvas.widget();
     PaintCounter paints(widget);
     {
-        detail::ProcedureScope procedure;
+        runtime::testing::ProcedureScope procedure;
         window.Canvas.Cls();
         for (int y = 0; y < 80; y += 2) {
             window.Canvas.Line(0, y, 100, y, Ink);
@@ -357,8 +369,7 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     }
     QTRY_COMPARE(paints.count, 1);
     // The screen shows what the image holds, device pixel for device pixel.
-    const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), placeOf(window.Canvas),
-                                         imageOf(window.Canvas), borderOf(window.Canvas),
+    const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), window.Canvas,
                                          backingStoreOf(window.widget())->rect());
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
@@ -392,8 +403,7 @@ void TestPictureBox::screenShowsThePicture()
 
     CanvasWindow window;
     PictureBox& box = window.Canvas;
-    box.setLeft(static_cast<float>(canvas.x()));
-    box.setTop(static_cast<float>(canvas.y()));
+    box.widget()->move(canvas.topLeft());
     box.setWidth(static_cast<float>(canvas.width()));
     box.setHeight(static_cast<float>(canvas.height()));
     window.Show();
@@ -428,8 +438,8 @@ void TestPictureBox::screenShowsThePicture()
     QVERIFY(settle(paints));
 
     const qreal ratio = imageOf(box).devicePixelRatio();
-    const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), placeOf(box),
-                                         imageOf(box), borderOf(box), deviceRect(repainted, ratio));
+    const QString wrong =
+        canvasMismatch(*backingStoreOf(window.widget()), box, deviceRect(repainted, ratio));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -453,10 +463,9 @@ void TestPictureBox::movedCanvasShowsThePicture()
     drawLines(box);
     PaintCounter paints(box.widget());
     QVERIFY(settle(paints));
-    box.setLeft(box.Left() + static_cast<float>(by.x()));
-    box.setTop(box.Top() + static_cast<float>(by.y()));
-    QTRY_COMPARE(canvasMismatch(*backingStoreOf(window.widget()), placeOf(box), imageOf(box),
-                                borderOf(box), backingStoreOf(window.widget())->rect()),
+    box.widget()->move(box.widget()->pos() + by);
+    QTRY_COMPARE(canvasMismatch(*backingStoreOf(window.widget()), box,
+                                backingStoreOf(window.widget())->rect()),
                  QString());
 }
 
@@ -475,8 +484,7 @@ void TestPictureBox::updateCoversEveryChangedDevicePixel()
 
     CanvasWindow window;
     PictureBox& box = window.Canvas;
-    box.setLeft(static_cast<float>(canvasAt.x()));
-    box.setTop(static_cast<float>(canvasAt.y()));
+    box.widget()->move(canvasAt);
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
     box.Cls();
@@ -484,7 +492,8 @@ void TestPictureBox::updateCoversEveryChangedDevicePixel()
     QVERIFY(settle(paints));
 
     const qreal ratio = imageOf(box).devicePixelRatio();
-    const QRect interior = deviceRect(placeOf(box).adjusted(1, 1, -1, -1), ratio);
+    const QRect interior =
+        deviceRect(runtime::testing::interiorOf(box).translated(placeOf(box).topLeft()), ratio);
     // Seven steps give each edge every position a device pixel can have among the logical
     // ones, at any of the scale factors run.
     for (int step = 0; step < 7; ++step) {
@@ -501,8 +510,7 @@ void TestPictureBox::updateCoversEveryChangedDevicePixel()
         QVERIFY(settle(paints));
         const QRect changed =
             QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(interior.topLeft());
-        const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), placeOf(box),
-                                             imageOf(box), borderOf(box), changed);
+        const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), box, changed);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(step) + wrong));
     }
 }

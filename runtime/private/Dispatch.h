@@ -6,11 +6,33 @@
 
 #include "runtime/Events.h"
 
+#include <functional>
+#include <memory>
+
 namespace runtime {
 class Form;
-}
+class RuntimeError;
+} // namespace runtime
 
 namespace runtime::detail {
+
+struct SessionState;
+
+// Owns the run-time's process-wide state: the procedures running, the loaded windows, the work
+// waiting for idle, the end of the program and the tests' hooks. runtime::start makes one for
+// the program's run; a test makes its own through runtime::testing::Session. At most one exists
+// at a time, made after the QApplication, and every window is gone before it. Each starts from
+// nothing.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    std::unique_ptr<SessionState> m_state;
+};
 
 // Marks one procedure as running. When the outermost one returns, the deferred screen
 // updates are made, so that a procedure's drawing reaches the screen once, at its end.
@@ -49,5 +71,10 @@ void formUnloaded();
 // True once an untrapped error has been met: no further procedure runs.
 bool programEnding();
 int exitStatus();
+
+// For tests, through runtime::testing.
+void setEventProcessingHook(std::function<void()> hook);
+int deepestEventProcessing();
+void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
 
 } // namespace runtime::detail

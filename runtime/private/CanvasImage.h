@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime/Raster.h"
+#include "private/Raster.h"
 
 #include <QImage>
-#include <QPointF>
 
 #include <optional>
 #include <vector>
@@ -35,8 +34,6 @@ public:
     // As Raster's lines; each returns the pixels it will have touched.
     PixelRect horizontalLine(int from, int to, int top, const DevicePen& pen);
     PixelRect verticalLine(int from, int to, int left, const DevicePen& pen);
-    // Any other line, in logical pixels, through a painter.
-    PixelRect slantedLine(QPointF from, QPointF to, const CanvasPen& pen);
 
     // Every pixel as drawn.
     const QImage& finished();

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What a user does to the grid window's control panel, through its widgets' events.
+
+#include "form/Form1.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTest>
+
+namespace testing {
+
+inline QScrollBar* scrollBar(form::Form1& window)
+{
+    return static_cast<QScrollBar*>(window.HScroll1.widget());
+}
+
+// A click on the spacing's left or right arrow.
+inline void clickArrow(form::Form1& window, bool right)
+{
+    QScrollBar* bar = scrollBar(window);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, {right ? bar->width() - 2 : 1, bar->height() / 2});
+}
+
+inline void clickOption(runtime::OptionButton& option)
+{
+    QTest::mouseClick(option.widget(), Qt::LeftButton);
+}
+
+// Opens the thickness list, walks down to the entry, and takes it with Return or leaves the
+// list with Escape.
+inline void chooseThickness(form::Form1& window, int thickness, bool take = true)
+{
+    auto* list = static_cast<QComboBox*>(window.Combo1.widget());
+    list->showPopup();
+    QAbstractItemView* entries = list->view();
+    QTest::keyClick(entries, Qt::Key_Home);
+    for (int entry = 1; entry < thickness; ++entry) {
+        QTest::keyClick(entries, Qt::Key_Down);
+    }
+    QTest::keyClick(entries, take ? Qt::Key_Return : Qt::Key_Escape);
+}
+
+} // namespace testing

@@ -32,6 +32,10 @@ test_packages=(
   time
   # The formatting test.
   clang-format
+  # The program read and driven as a screen reader does: a private session bus (dbus-daemon,
+  # with dbus-send to wait for a name on it), the accessibility bus launcher and registry, and
+  # pyatspi as the client.
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 
 # Installs those of the packages named that are missing.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Application.h"
 
+#include "private/Accessibility.h"
 #include "private/Dispatch.h"
 #include "private/StoredLook.h"
 #include "runtime/EventLoop.h"
@@ -56,6 +57,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     // The run-time's state for this run, which every window's lifetime lies within.
     detail::Session session;
     detail::useStoredLook();
+    detail::installAccessibility();
     QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
     QApplication::setApplicationVersion(QString::fromStdString(project.version));
     QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));

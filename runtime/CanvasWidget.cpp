@@ -15,6 +15,9 @@ namespace runtime {
 
 namespace {
 
+// The legs of a corner mark, in logical pixels.
+constexpr int MarkSize = 5;
+
 // Far beyond any image, small enough to stay exact in an int after scaling.
 constexpr double LargestDeviceCoordinate = 1 << 24;
 
@@ -186,6 +189,40 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         const QRect inside = onSurface(interiorRect().adjusted(1, 1, -1, -1), origin, ratio);
         for (const QRect& ring : QRegion(shown).subtracted(inside)) {
             painter.fillRect(ring, palette().color(QPalette::Highlight));
+        }
+    }
+    // In logical pixels: a fill rounds its edges to the nearest device pixels, as above.
+    painter.resetTransform();
+    paintMarks(painter, interiorRect());
+}
+
+void CanvasWidget::setCornerMarks(bool topLeft, bool bottomRight)
+{
+    if (topLeft == m_markTopLeft && bottomRight == m_markBottomRight) {
+        return;
+    }
+    m_markTopLeft = topLeft;
+    m_markBottomRight = bottomRight;
+    update();
+}
+
+void CanvasWidget::paintMarks(QPainter& painter, const QRect& interior) const
+{
+    // Inside the focus ring, so that the two never meet.
+    const QRect inside = interior.adjusted(1, 1, -1, -1);
+    if ((!m_markTopLeft && !m_markBottomRight) || inside.width() < MarkSize ||
+        inside.height() < MarkSize) {
+        return;
+    }
+    const QColor mark = qGray(m_background) >= 128 ? Qt::black : Qt::white;
+    // A row at a time: the same pixels at every scale factor's rounding.
+    for (int row = 0; row < MarkSize; ++row) {
+        const int length = MarkSize - row;
+        if (m_markTopLeft) {
+            painter.fillRect(inside.left(), inside.top() + row, length, 1, mark);
+        }
+        if (m_markBottomRight) {
+            painter.fillRect(inside.right() + 1 - length, inside.bottom() - row, length, 1, mark);
         }
     }
 }

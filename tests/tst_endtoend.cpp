@@ -3,23 +3,18 @@
 // outside as a user would, read back through the title and a screenshot.
 
 #include "XSession.h"
-#include "reference/ExpectedTitle.h"
 
 #include <QImage>
 
 using testing::ActionTimeout;
 using testing::endedWell;
 using testing::Program;
+using testing::title;
 
 namespace {
 
-QString title(int rows, int columns)
-{
-    return QString::fromStdString(testing::expectedTitle(rows, columns));
-}
-
-// Empty when the client area shows a canvas with a grey grid every 20 pixels on white;
-// otherwise the first pixel that does not.
+// Empty when the client area shows the stored layout's canvas with a grey grid every 20
+// pixels on white; otherwise the first pixel that does not.
 QString gridMismatch(const QImage& window)
 {
     constexpr QRgb Grey = 0xFF9B9B9B;

@@ -5,7 +5,6 @@
 // over it, minimising and restoring, and a resize.
 
 #include "XSession.h"
-#include "reference/ExpectedTitle.h"
 
 #include <QImage>
 #include <QPalette>
@@ -17,6 +16,7 @@
 
 using testing::ActionTimeout;
 using testing::Program;
+using testing::title;
 
 namespace {
 
@@ -147,8 +147,8 @@ QString canvasMismatch(const QImage& shot, double scale, const Grid& grid)
 QString titleFor(QSize device, double scale, const Grid& grid)
 {
     const QSize window = logicalSize(device, scale);
-    return QString::fromStdString(testing::expectedTitle(
-        (window.height() - 2) / grid.spacing, (window.width() - CanvasLeft - 2) / grid.spacing));
+    return title((window.height() - 2) / grid.spacing,
+                 (window.width() - CanvasLeft - 2) / grid.spacing);
 }
 
 // A top-level window of the test's own, placed by the test and not by the window manager.

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
+#include "CommandLine.h"
 #include "form/Form1.h"
 #include "runtime/Application.h"
 
+#include <iostream>
+
 int main(int argc, char* argv[])
 {
-    return runtime::start(argc, argv,
-                          {.title = "ZORVANTI",
-                           .version = ZORVANTI_VERSION,
-                           .desktopFileName = ZORVANTI_APP_ID,
-                           .iconImages = {":/zorvanti/icon-16x16.png", ":/zorvanti/icon-32x32.png"},
-                           .startupForm = [] { return std::make_unique<form::Form1>(); }});
+    const runtime::ProjectHeader project{
+        .title = "ZORVANTI",
+        .version = ZORVANTI_VERSION,
+        .desktopFileName = ZORVANTI_APP_ID,
+        .iconImages = {":/zorvanti/icon-16x16.png", ":/zorvanti/icon-32x32.png"},
+        .startupForm = [] { return std::make_unique<form::Form1>(); }};
+    // Answered before any window or display is needed.
+    runtime::CommandLine commandLine(project, app::commandLineSyntax());
+    if (const std::optional<int> status = commandLine.read(argc, argv, std::cout, std::cerr)) {
+        return *status;
+    }
+    return runtime::start(argc, argv, project);
 }

@@ -144,12 +144,14 @@ public:
     }
 
     // `wrapper` runs the program, as /usr/bin/time does; `extra` adds to its environment.
-    bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {})
+    bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {},
+               const QStringList& arguments = {})
     {
         QProcessEnvironment environment = session->environment();
         environment.insert(extra);
         m_process.setProcessEnvironment(environment);
-        const QStringList command = wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)};
+        const QStringList command =
+            wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)} + arguments;
         m_process.start(command.first(), command.mid(1));
         if (!m_process.waitForStarted(StartTimeout)) {
             return false;

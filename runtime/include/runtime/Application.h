@@ -20,10 +20,14 @@ struct ProjectHeader {
     // The window icon's images, one for each size, as paths of compiled-in resources.
     std::vector<std::string> iconImages;
     std::function<std::unique_ptr<Form>()> startupForm;
+
+    // The program's name for the desktop and the terminal: the title in lower case.
+    std::string name() const;
 };
 
 // Builds the start-up window, loads and shows it, and delivers events until no window is
-// left. Returns the program's exit status.
+// left. Returns the program's exit status. Qt's own options on the command line are Qt's. When
+// no display can be opened, says so in one line and ends the program with status 1.
 int start(int argc, char* argv[], const ProjectHeader& project);
 
 } // namespace runtime

@@ -275,9 +275,7 @@ void TestScreenPixels::canvasAsDrawn()
                                   ActionTimeout);
     }
     program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    testing::endedWell(program);
 }
 
 int main(int argc, char* argv[])

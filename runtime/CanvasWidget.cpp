@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "private/CanvasWidget.h"
 
+#include "private/PaintInParts.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -55,18 +57,51 @@ CanvasWidget::~CanvasWidget()
     detail::cancelAtIdle(*this);
 }
 
-QSize CanvasWidget::interiorSize() const
+QSize CanvasWidget::interiorFor(QSize outer)
 {
-    return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
+    return {std::max(0, outer.width() - 2 * BorderWidth),
+            std::max(0, outer.height() - 2 * BorderWidth)};
 }
 
-void CanvasWidget::fitPicture()
+QSize CanvasWidget::interiorSize() const
+{
+    return interiorFor(size());
+}
+
+CanvasWidget::PictureSize CanvasWidget::pictureSizeFor(QSize interior) const
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize interior = interiorSize();
-    const QSize device(static_cast<int>(std::ceil(interior.width() * ratio)),
-                       static_cast<int>(std::ceil(interior.height() * ratio)));
-    m_picture.fit(device, ratio, m_keepsDrawing, m_background);
+    // Far beyond the ceiling, which refuses it, rather than overflowing.
+    const auto device = [ratio](int logical) {
+        return static_cast<int>(std::min(std::ceil(logical * ratio), LargestDeviceCoordinate));
+    };
+    return {{device(interior.width()), device(interior.height())}, ratio};
+}
+
+bool CanvasWidget::fit(const PictureSize& wanted)
+{
+    if (!m_picture.fit(wanted.device, wanted.ratio, m_keepsDrawing, m_background)) {
+        m_refused = wanted;
+        return false;
+    }
+    m_refused.reset();
+    return true;
+}
+
+bool CanvasWidget::fitPicture()
+{
+    const PictureSize wanted = pictureSizeFor(interiorSize());
+    return m_refused != wanted && fit(wanted);
+}
+
+bool CanvasWidget::fitPictureTo(QSize outer)
+{
+    return fit(pictureSizeFor(interiorFor(outer)));
+}
+
+bool CanvasWidget::hasPicture()
+{
+    return fitPicture() || !m_picture.size().isEmpty() || interiorSize().isEmpty();
 }
 
 const QImage& CanvasWidget::image()
@@ -77,14 +112,12 @@ const QImage& CanvasWidget::image()
 
 void CanvasWidget::clear()
 {
-    fitPicture();
     m_picture.clear(m_background);
     markDirty({0, 0, m_picture.size().width(), m_picture.size().height()});
 }
 
 void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
 {
-    fitPicture();
     if (m_picture.size().isEmpty()) {
         return;
     }
@@ -154,22 +187,45 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     painter.setWorldTransform(toSurface.inverted());
     const QPointF origin = toSurface.map(QPointF(0, 0));
     const qreal ratio = toSurface.m11();
+    const auto covering = [&](const QRect& logical) {
+        return toSurface.mapRect(QRectF(logical)).toAlignedRect();
+    };
     const QRect interior = onSurface(interiorRect(), origin, ratio);
-    const QRect exposed =
-        toSurface.mapRect(QRectF(event->rect())).toAlignedRect() & onSurface(rect(), origin, ratio);
+    const QRect exposed = covering(event->rect()) & onSurface(rect(), origin, ratio);
     const QColor border =
         hasFocus() ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText);
     for (const QRect& edge : QRegion(exposed).subtracted(interior)) {
         painter.fillRect(edge, border);
     }
-    const QRect shown = exposed & interior;
-    if (shown.isEmpty()) {
+    const QRect dirty = event->rect() & interiorRect();
+    if (!dirty.isEmpty()) {
+        paintPicture(painter, covering(paintNow(*this, dirty)) & interior, interior);
+    }
+    if (hasFocus()) {
+        // A ring just inside the border, so that a small swatch shows it has the keyboard.
+        const QRect inside = onSurface(interiorRect().adjusted(1, 1, -1, -1), origin, ratio);
+        for (const QRect& ring : QRegion(exposed & interior).subtracted(inside)) {
+            painter.fillRect(ring, palette().color(QPalette::Highlight));
+        }
+    }
+    // In logical pixels: a fill rounds its edges to the nearest device pixels, as above.
+    painter.resetTransform();
+    paintMarks(painter, interiorRect());
+}
+
+void CanvasWidget::paintPicture(QPainter& painter, const QRect& shown, const QRect& interior)
+{
+    const QRect picture =
+        shown.translated(-interior.topLeft()) & QRect(QPoint(0, 0), m_picture.size());
+    // Where a larger picture was refused, the last one stays and the rest is background.
+    for (const QRect& beyond : QRegion(shown) - picture.translated(interior.topLeft())) {
+        painter.fillRect(beyond, QColor::fromRgb(m_background));
+    }
+    if (picture.isEmpty()) {
         return;
     }
     // Rows of one colour not yet written into the picture are filled straight onto the screen:
     // one pass over the memory instead of two.
-    const QRect picture =
-        shown.translated(-interior.topLeft()) & QRect(QPoint(0, 0), m_picture.size());
     for (const CanvasImage::Band& band :
          m_picture.bandsForPaint(picture.top(), picture.bottom() + 1)) {
         const QRect rows(picture.left(), band.top, picture.width(), band.bottom - band.top);
@@ -180,20 +236,6 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             painter.drawImage(QRectF(target), m_picture.image(), QRectF(rows));
         }
     }
-    // What the picture does not reach until it is fitted anew.
-    for (const QRect& rest : QRegion(shown).subtracted(picture.translated(interior.topLeft()))) {
-        painter.fillRect(rest, QColor::fromRgb(m_background));
-    }
-    if (hasFocus()) {
-        // A ring just inside the border, so that a small swatch shows it has the keyboard.
-        const QRect inside = onSurface(interiorRect().adjusted(1, 1, -1, -1), origin, ratio);
-        for (const QRect& ring : QRegion(shown).subtracted(inside)) {
-            painter.fillRect(ring, palette().color(QPalette::Highlight));
-        }
-    }
-    // In logical pixels: a fill rounds its edges to the nearest device pixels, as above.
-    painter.resetTransform();
-    paintMarks(painter, interiorRect());
 }
 
 void CanvasWidget::setCornerMarks(bool topLeft, bool bottomRight)

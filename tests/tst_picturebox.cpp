@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The canvas: its interior and units, its pen, its persistent image in device pixels, and when
-// and how it reaches the screen. Run at scale factors 1, 1.25, 1.5, 1.75, 2 and 3.
+// The canvas: its interior and units, its pen, its persistent image in device pixels, and when and
+// how it reaches the screen. Run at scale factors 1, 1.25, 1.5, 1.75, 2 and 3.
 
 #include "TestSupport.h"
 #include "runtime/EventLoop.h"
@@ -9,11 +9,15 @@
 #include "runtime/RuntimeError.h"
 
 #include <QLineF>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QtMath>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 // The tests' helpers, before runtime's names come into scope with runtime::testing among them.
 using ::testing::backingStoreOf;
@@ -23,8 +27,10 @@ using ::testing::columnsOfColor;
 using ::testing::coveredBy;
 using ::testing::deviceRect;
 using ::testing::imageOf;
+using ::testing::PaintEvents;
 using ::testing::pixelAt;
 using ::testing::placeOf;
+using ::testing::ratioOf;
 using ::testing::rowsOfColor;
 using namespace runtime;
 
@@ -64,20 +70,6 @@ public:
     PictureBox& Canvas;
 };
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 // Lines 1 and 7 pixels wide, solid and dotted, both ways, two of them along the edges and one
 // between logical pixels.
 void drawLines(PictureBox& canvas)
@@ -95,10 +87,11 @@ void drawLines(PictureBox& canvas)
     }
 }
 
-// Waits for a paint, then lets every other paint asked for so far happen.
-bool settle(const PaintCounter& paints)
+// Waits for a paint after the `before` ones, then lets every other paint asked for so far
+// happen.
+bool settle(const PaintEvents& paints, int before)
 {
-    const bool painted = QTest::qWaitFor([&] { return paints.count > 0; });
+    const bool painted = QTest::qWaitFor([&] { return paints.count() > before; });
     QCoreApplication::processEvents();
     return painted;
 }
@@ -137,6 +130,10 @@ private slots:
     void autoRedrawDecidesWhatAResizeKeeps_data();
     void autoRedrawDecidesWhatAResizeKeeps();
     void screenIsUpdatedOnceWhenTheProcedureEnds();
+    void sizeWithoutItsPictureIsRefused_data();
+    void sizeWithoutItsPictureIsRefused();
+    void noFirstPictureRaisesOnDrawing();
+    void hugePictureReachesTheScreenInParts();
     void screenShowsThePicture_data();
     void screenShowsThePicture();
     void movedCanvasShowsThePicture_data();
@@ -357,7 +354,7 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
     QWidget* widget = window.Canvas.widget();
-    PaintCounter paints(widget);
+    PaintEvents paints(widget);
     {
         runtime::testing::ProcedureScope procedure;
         window.Canvas.Cls();
@@ -365,13 +362,147 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
             window.Canvas.Line(0, y, 100, y, Ink);
             DoEvents();
         }
-        QCOMPARE(paints.count, 0);
+        QCOMPARE(paints.count(), 0);
     }
-    QTRY_COMPARE(paints.count, 1);
+    QTRY_COMPARE(paints.count(), 1);
     // The screen shows what the image holds, device pixel for device pixel.
     const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), window.Canvas,
                                          backingStoreOf(window.widget())->rect());
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestPictureBox::sizeWithoutItsPictureIsRefused_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("memory");
+    QTest::addColumn<int>("attempts");
+
+    QTest::newRow("wider than the memory allows") << QSize(150, 82) << false << 1;
+    QTest::newRow("higher than the memory allows") << QSize(102, 120) << false << 1;
+    QTest::newRow("wider than an X window") << QSize(40000, 82) << true << 0;
+    // An interior of 20000 x 16000 device pixels: more than the ceiling's pixels, each side
+    // within an X window's.
+    const qreal ratio = qApp->devicePixelRatio();
+    QTest::newRow("more pixels than the ceiling")
+        << QSize(qCeil(20000 / ratio) + 2, qCeil(16000 / ratio) + 2) << true << 0;
+}
+
+// The canvas's width or height is refused with OutOfMemory where its picture cannot be had: the
+// canvas keeps its size and its picture and goes on drawing on it, and tries no allocation
+// again until its size is set anew.
+void TestPictureBox::sizeWithoutItsPictureIsRefused()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, memory);
+    QFETCH(int, attempts);
+
+    CanvasWindow window;
+    window.Show();
+    PictureBox& canvas = window.Canvas;
+    // A first side that fits: the ceiling is met by the other one.
+    if (size.height() > 1000) {
+        canvas.setHeight(static_cast<float>(size.height()));
+    }
+    canvas.Line(0, 10, canvas.ScaleWidth(), 10, Ink);
+    const QSize before(static_cast<int>(canvas.Width()), static_cast<int>(canvas.Height()));
+    const QImage picture = imageOf(canvas).copy();
+    ::testing::PictureAllocations allocations(memory);
+    try {
+        if (size.width() != before.width()) {
+            canvas.setWidth(static_cast<float>(size.width()));
+        } else {
+            canvas.setHeight(static_cast<float>(size.height()));
+        }
+        QFAIL("no error raised");
+    } catch (const RuntimeError& error) {
+        QCOMPARE(error.number(), ErrorNumber::OutOfMemory);
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Out of memory"));
+    }
+    QCOMPARE(allocations.sizes().size(), attempts);
+    QCOMPARE(QSize(static_cast<int>(canvas.Width()), static_cast<int>(canvas.Height())), before);
+    QCOMPARE(imageOf(canvas), picture);
+    // Drawing and painting go on in the picture it has, without trying again.
+    canvas.Cls();
+    for (int y = 0; y < 80; y += 4) {
+        canvas.Line(0, y, canvas.ScaleWidth(), y, Ink);
+    }
+    canvas.Line(50, 0, 50, canvas.ScaleHeight(), Ink);
+    (void)canvas.widget()->grab();
+    QCOMPARE(allocations.sizes().size(), attempts);
+    QCOMPARE(imageOf(canvas).size(), picture.size());
+    QCOMPARE(
+        pixelAt(imageOf(canvas), int(std::lround(50 * ratioOf(canvas))), int(2 * ratioOf(canvas))),
+        Ink);
+}
+
+// A canvas that could never have a picture raises OutOfMemory on drawing, rather than drawing on
+// nothing as if it were there; it shows its background, and a new size that fits recovers it.
+void TestPictureBox::noFirstPictureRaisesOnDrawing()
+{
+    std::optional<::testing::PictureAllocations> allocations(std::in_place, false);
+    CanvasWindow window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    PictureBox& canvas = window.Canvas;
+    for (const auto& draw : std::initializer_list<std::function<void()>>{
+             [&] { canvas.Cls(); }, [&] { canvas.Line(0, 10, 100, 10, Ink); },
+             [&] { canvas.setBackColor(Ink); }}) {
+        try {
+            draw();
+            QFAIL("no error raised");
+        } catch (const RuntimeError& error) {
+            QCOMPARE(error.number(), ErrorNumber::OutOfMemory);
+        }
+    }
+    QCOMPARE(allocations->sizes().size(), 1);
+    const QImage shown = window.Canvas.widget()->grab().toImage();
+    QCOMPARE(pixelAt(shown, shown.width() / 2, shown.height() / 2), Paper);
+    allocations.reset();
+    canvas.setWidth(110);
+    canvas.Cls();
+    canvas.Line(0, 10, canvas.ScaleWidth(), 10, Ink);
+    QCOMPARE(imageOf(canvas).width(), static_cast<int>(std::ceil(108 * ratioOf(canvas))));
+    QCOMPARE(rowsOfColor(imageOf(canvas), Ink), coveredBy(10, 1, ratioOf(canvas)));
+}
+
+// A paint of some 17 million device pixels goes in parts, so that input is answered in between:
+// a later paint covers the rows below the first part. Every row reaches the screen.
+void TestPictureBox::hugePictureReachesTheScreenInParts()
+{
+    CanvasWindow window;
+    const qreal ratio = window.widget()->devicePixelRatioF();
+    const QSize interior(static_cast<int>(4096 / ratio), static_cast<int>(4200 / ratio));
+    PictureBox& canvas = window.Canvas;
+    canvas.setWidth(static_cast<float>(interior.width() + 2));
+    canvas.setHeight(static_cast<float>(interior.height() + 2));
+    window.widget()->resize(interior + QSize(20, 20));
+    for (const int y : {0, interior.height() / 2, interior.height() - 1}) {
+        canvas.Line(0, y, canvas.ScaleWidth(), y, Ink);
+    }
+    canvas.Line(interior.width() - 1, 0, interior.width() - 1, canvas.ScaleHeight(), Ink);
+    PaintEvents paints(canvas.widget());
+    window.Show();
+    QTRY_VERIFY(paints.restPaintedApart(QRect(QPoint(1, 1), interior)));
+    // Where the platform's screenshot holds device pixels, they are the picture's.
+    const QImage& image = imageOf(canvas);
+    const auto screen = [&] {
+        return canvas.widget()
+            ->screen()
+            ->grabWindow(window.widget()->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    if (screen().size() != window.widget()->size() * ratio) {
+        return;
+    }
+    const QPoint corner = (canvas.widget()->pos() + QPoint(1, 1)) * ratio;
+    const auto shownRow = [&](const QImage& shown, int y) {
+        return shown.copy(corner.x(), corner.y() + y, image.width(), 1);
+    };
+    const int last = image.height() - 1;
+    QTRY_COMPARE(shownRow(screen(), last), image.copy(0, last, image.width(), 1));
+    QVERIFY(screen().copy(QRect(corner, image.size())) ==
+            image.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestPictureBox::screenShowsThePicture_data()
@@ -409,33 +540,34 @@ void TestPictureBox::screenShowsThePicture()
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
     drawLines(box);
-    PaintCounter paints(box.widget());
-    QVERIFY(settle(paints));
+    PaintEvents paints(box.widget());
+    QVERIFY(settle(paints, 0));
 
     QRect repainted = QRect(QPoint(0, 0), window.widget()->size());
+    int before = 0;
     if (change.startsWith("a widget above")) {
         // Something in front of the canvas goes away: Qt paints what it uncovers.
         auto cover = std::make_unique<QWidget>(window.widget());
         cover->setAutoFillBackground(true);
         cover->setGeometry(change.endsWith("all of it") ? placeOf(box).adjusted(-3, -3, 3, 3)
                                                         : QRect(37, 23, 41, 29));
-        PaintCounter coverPaints(cover.get());
+        PaintEvents coverPaints(cover.get());
         cover->show();
-        QVERIFY(settle(coverPaints));
+        QVERIFY(settle(coverPaints, 0));
         repainted = cover->geometry();
         backingStoreOf(window.widget())->fill(Stale);
-        paints.count = 0;
+        before = paints.count();
         cover.reset();
     } else {
         QVERIFY(change == "canvas grown" || change == "canvas shrunk");
         backingStoreOf(window.widget())->fill(Stale);
-        paints.count = 0;
+        before = paints.count();
         const int by = change == "canvas grown" ? 9 : -9;
         box.setWidth(box.Width() + static_cast<float>(by));
         box.setHeight(box.Height() + static_cast<float>(by));
         drawLines(box);
     }
-    QVERIFY(settle(paints));
+    QVERIFY(settle(paints, before));
 
     const qreal ratio = imageOf(box).devicePixelRatio();
     const QString wrong =
@@ -461,8 +593,8 @@ void TestPictureBox::movedCanvasShowsThePicture()
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
     drawLines(box);
-    PaintCounter paints(box.widget());
-    QVERIFY(settle(paints));
+    PaintEvents paints(box.widget());
+    QVERIFY(settle(paints, 0));
     box.widget()->move(box.widget()->pos() + by);
     QTRY_COMPARE(canvasMismatch(*backingStoreOf(window.widget()), box,
                                 backingStoreOf(window.widget())->rect()),
@@ -488,8 +620,8 @@ void TestPictureBox::updateCoversEveryChangedDevicePixel()
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
     box.Cls();
-    PaintCounter paints(box.widget());
-    QVERIFY(settle(paints));
+    PaintEvents paints(box.widget());
+    QVERIFY(settle(paints, 0));
 
     const qreal ratio = imageOf(box).devicePixelRatio();
     const QRect interior =
@@ -503,11 +635,11 @@ void TestPictureBox::updateCoversEveryChangedDevicePixel()
         const int top = 20 + step;
         const int bottom = top + std::max(1, static_cast<int>(std::lround(ratio)));
         backingStoreOf(window.widget())->fill(Stale);
-        paints.count = 0;
+        const int before = paints.count();
         box.Line(static_cast<float>(left / ratio), static_cast<float>(top / ratio),
                  static_cast<float>(right / ratio), static_cast<float>(top / ratio),
                  step % 2 == 0 ? Ink : Paper);
-        QVERIFY(settle(paints));
+        QVERIFY(settle(paints, before));
         const QRect changed =
             QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(interior.topLeft());
         const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), box, changed);

@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -24,9 +27,19 @@ struct CanvasPen {
 // finished first.
 class CanvasImage {
 public:
+    // The largest picture, in device pixels: 16384 x 16384, 1 GiB at 4 bytes a pixel, on top of
+    // the window's own buffer of about the same size. No real screen setup comes near it (a
+    // window across four 8K screens is half of it), and no side may pass what an X window can
+    // have.
+    static constexpr std::int64_t MostPixels = std::int64_t{16384} * 16384;
+    static constexpr int LongestSide = std::numeric_limits<std::int16_t>::max();
+    static bool withinCeiling(QSize device);
+
     // The picture `device` pixels large at `ratio`. A new size keeps what is drawn where both
-    // sizes overlap if `keepDrawing`; the rest is `background`.
-    void fit(QSize device, qreal ratio, bool keepDrawing, QRgb background);
+    // sizes overlap if `keepDrawing`; the rest is `background`. False, with the picture as it
+    // was, if the size is beyond the ceiling (nothing is allocated then) or its memory cannot
+    // be had.
+    [[nodiscard]] bool fit(QSize device, qreal ratio, bool keepDrawing, QRgb background);
     QSize size() const { return m_image.size(); }
     qreal ratio() const { return m_ratio; }
 
@@ -55,7 +68,8 @@ private:
 
     Raster raster();
     void finishRow(Raster& pixels, int y);
-    void writePendingColumns();
+    // Writes the waiting vertical lines into the rows above `bottom`; the rest wait on.
+    void writePendingColumns(int bottom = std::numeric_limits<int>::max());
     const std::vector<std::uint32_t>& dottedRow(std::uint32_t under, const DevicePen& pen);
 
     QImage m_image;
@@ -80,5 +94,9 @@ private:
     };
     DottedRow m_dottedRow;
 };
+
+// Asked before each allocation of a picture, with its size in device pixels; false makes the
+// allocation fail as if memory had run out. Set by the tests, through the seam.
+void setPictureAllocationHook(std::function<bool(QSize device)> hook);
 
 } // namespace runtime

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace runtime {
@@ -31,11 +32,23 @@ public:
     QSize interiorSize() const;
     QRect interiorRect() const { return {QPoint(BorderWidth, BorderWidth), interiorSize()}; }
 
+    // Keeps the picture the size of the interior at the current device pixel ratio, unless that
+    // very picture was refused before: the canvas then keeps the picture it has, and only a new
+    // size tries again. False if the picture is not the interior's.
+    bool fitPicture();
+    // Makes the picture for a new outer size, before the widget takes that size. False, with
+    // the picture as it was, if it is beyond the ceiling or its memory cannot be had.
+    bool fitPictureTo(QSize outer);
+    // Fits the picture, then tells whether there is one to draw on: the interior's, or the last
+    // one it had. False for an interior that has never had one.
+    bool hasPicture();
+
     QRgb background() const { return m_background; }
     void setBackground(QRgb pixel) { m_background = pixel; }
     bool keepsDrawing() const { return m_keepsDrawing; }
     void setKeepsDrawing(bool keep) { m_keepsDrawing = keep; }
 
+    // On the picture as it is: hasPicture() fits it first.
     void clear();
     // A horizontal or vertical line; positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
@@ -67,12 +80,24 @@ protected:
 
 private:
     void runAtIdle() override;
-    // Keeps the picture the size of the interior at the current device pixel ratio.
-    void fitPicture();
+    // The device pixels `shown` of the interior, which lies at `interior` on the painter's
+    // surface, from the picture.
+    void paintPicture(QPainter& painter, const QRect& shown, const QRect& interior);
+    static QSize interiorFor(QSize outer);
     void markDirty(const PixelRect& devicePixels);
     void paintMarks(QPainter& painter, const QRect& interior) const;
 
+    struct PictureSize {
+        QSize device;
+        qreal ratio = 1.0;
+        bool operator==(const PictureSize&) const = default;
+    };
+    PictureSize pictureSizeFor(QSize interior) const;
+    bool fit(const PictureSize& wanted);
+
     CanvasImage m_picture;
+    // The last picture whose allocation failed, not tried again until the size changes.
+    std::optional<PictureSize> m_refused;
     QRgb m_background = 0xFFFFFFFFu;
     bool m_keepsDrawing = false;
     // Device pixels of the picture drawn since the last screen update.

@@ -199,7 +199,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     }
     const QRect dirty = event->rect() & interiorRect();
     if (!dirty.isEmpty()) {
-        paintPicture(painter, covering(paintNow(*this, dirty)) & interior, interior);
+        paintPicture(painter, covering(paintNow(*this, dirty)) & interior, interior, ratio);
     }
     if (hasFocus()) {
         // A ring just inside the border, so that a small swatch shows it has the keyboard.
@@ -213,15 +213,23 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     paintMarks(painter, interiorRect());
 }
 
-void CanvasWidget::paintPicture(QPainter& painter, const QRect& shown, const QRect& interior)
+void CanvasWidget::paintPicture(QPainter& painter, const QRect& shown, const QRect& interior,
+                                qreal ratio)
 {
-    const QRect picture =
-        shown.translated(-interior.topLeft()) & QRect(QPoint(0, 0), m_picture.size());
-    // Where a larger picture was refused, the last one stays and the rest is background.
-    for (const QRect& beyond : QRegion(shown) - picture.translated(interior.topLeft())) {
+    // Where a larger or denser picture was refused, the last one stays, scaled to the density
+    // shown, and the rest is background.
+    const qreal scale = ratio / m_picture.ratio();
+    const QRect pictured(interior.topLeft(), (QSizeF(m_picture.size()) * scale).toSize());
+    for (const QRect& beyond : QRegion(shown) - pictured) {
         painter.fillRect(beyond, QColor::fromRgb(m_background));
     }
+    const QRect picture =
+        shown.translated(-interior.topLeft()) & QRect(QPoint(0, 0), pictured.size());
     if (picture.isEmpty()) {
+        return;
+    }
+    if (scale != 1.0) {
+        painter.drawImage(QRectF(pictured), m_picture.finished());
         return;
     }
     // Rows of one colour not yet written into the picture are filled straight onto the screen:

@@ -81,8 +81,8 @@ protected:
 private:
     void runAtIdle() override;
     // The device pixels `shown` of the interior, which lies at `interior` on the painter's
-    // surface, from the picture.
-    void paintPicture(QPainter& painter, const QRect& shown, const QRect& interior);
+    // surface of `ratio`, from the picture.
+    void paintPicture(QPainter& painter, const QRect& shown, const QRect& interior, qreal ratio);
     static QSize interiorFor(QSize outer);
     void markDirty(const PixelRect& devicePixels);
     void paintMarks(QPainter& painter, const QRect& interior) const;

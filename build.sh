@@ -16,6 +16,8 @@ cd "$(dirname "$0")"
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  # Qt SVG, for saving the grid as an SVG drawing.
+  qt6-svg-dev
   # Faces metric-compatible with the stored fonts, so that no caption is clipped.
   fonts-liberation fonts-dejavu-extra
 )
@@ -29,6 +31,8 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file
   # Peak memory of the soak and of a session on a large canvas.
   time
+  # pdftoppm and pdfinfo, which read the saved and printed PDF files back as pixels.
+  poppler-utils
 )
 
 # Installs those of the packages named that are missing.

@@ -50,6 +50,7 @@ Form1::Form1()
     });
     onKeyDown("Pic",
               [this](int index, int keyCode, int shift) { Pic_KeyDown(index, keyCode, shift); });
+    bindKeepingCommands();
 }
 
 void Form1::Form_Load()

@@ -46,15 +46,20 @@ void preferUtf8OverPlainC()
     }
 }
 
+void describe(const ProjectHeader& project)
+{
+    QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
+    QApplication::setApplicationVersion(QString::fromStdString(project.version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
+}
+
 } // namespace
 
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
     preferUtf8OverPlainC();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
-    QApplication::setApplicationVersion(QString::fromStdString(project.version));
-    QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
+    describe(project);
     QIcon icon;
     for (const std::string& image : project.iconImages) {
         // The images are compiled in: one that is missing is a fault of the build.
@@ -82,6 +87,22 @@ int start(int argc, char* argv[], const ProjectHeader& project)
         return detail::exitStatus();
     }
     return QApplication::exec();
+}
+
+int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
+                        const std::function<int()>& job)
+{
+    preferUtf8OverPlainC();
+    // Whatever the session offers: nothing is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    describe(project);
+    try {
+        return job();
+    } catch (const std::logic_error& fault) {
+        std::fprintf(stderr, "%s: %s\n", project.title.c_str(), fault.what());
+        return ExitBuildFailure;
+    }
 }
 
 } // namespace runtime

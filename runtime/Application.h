@@ -26,4 +26,10 @@ struct ProjectHeader {
 // left. Returns the program's exit status.
 int start(int argc, char* argv[], const ProjectHeader& project);
 
+// Sets the run-time up as `start` does, but on the offscreen platform, without a display, and
+// runs `job` in place of the event loop: for pictures made by the window's code with no one
+// watching. Returns the job's status.
+int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
+                        const std::function<int()>& job);
+
 } // namespace runtime

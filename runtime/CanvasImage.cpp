@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/CanvasImage.h"
 
+#include "runtime/Units.h"
+
 #include <QPainter>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,20 @@ namespace runtime {
 namespace {
 
 constexpr std::uint32_t Opaque = 0xFF000000u;
+constexpr double MetresPerInch = 0.0254;
 
 } // namespace
+
+QPen slantedLinePen(const CanvasPen& pen)
+{
+    QPen slanted{QColor::fromRgb(pen.pixel)};
+    slanted.setWidth(pen.width);
+    slanted.setCapStyle(Qt::FlatCap);
+    if (pen.dotted) {
+        slanted.setDashPattern({1.0, 1.0});
+    }
+    return slanted;
+}
 
 Raster CanvasImage::raster()
 {
@@ -25,11 +38,12 @@ Raster CanvasImage::raster()
             m_image.bytesPerLine() / static_cast<int>(sizeof(std::uint32_t))};
 }
 
-void CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb background)
+bool CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb background)
 {
     if (m_image.size() == device && m_ratio == ratio) {
-        return;
+        return true;
     }
+    bool kept = false;
     const std::uint32_t backgroundPixel = background | Opaque;
     QImage fitted;
     std::vector<std::uint32_t> rowColors;
@@ -37,6 +51,10 @@ void CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
         // Not filled: every row starts out waiting for the background.
         fitted = QImage(device, QImage::Format_RGB32);
         fitted.setDevicePixelRatio(ratio);
+        // Its physical size is the canvas's: 96 logical pixels to the inch.
+        const int dotsPerMetre = qRound(PixelsPerInch * ratio / MetresPerInch);
+        fitted.setDotsPerMeterX(dotsPerMetre);
+        fitted.setDotsPerMeterY(dotsPerMetre);
         rowColors.assign(static_cast<std::size_t>(device.height()), backgroundPixel);
         if (keepDrawing && !m_image.isNull() && m_ratio == ratio) {
             const QImage& old = finished();
@@ -47,12 +65,14 @@ void CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
                 fillPixels(row + columns, fitted.width() - columns, backgroundPixel);
                 rowColors[static_cast<std::size_t>(y)] = RowDrawn;
             }
+            kept = true;
         }
     }
     m_pending.lefts.clear();
     m_image = std::move(fitted);
     m_rowColors = std::move(rowColors);
     m_ratio = ratio;
+    return kept;
 }
 
 void CanvasImage::clear(QRgb pixel)
@@ -177,13 +197,7 @@ PixelRect CanvasImage::slantedLine(QPointF from, QPointF to, const CanvasPen& pe
     finished();
     // Slanted lines are rare; the painter lives only for this one line.
     QPainter painter(&m_image);
-    QPen slanted{QColor::fromRgb(pen.pixel)};
-    slanted.setWidth(pen.width);
-    slanted.setCapStyle(Qt::FlatCap);
-    if (pen.dotted) {
-        slanted.setDashPattern({1.0, 1.0});
-    }
-    painter.setPen(slanted);
+    painter.setPen(slantedLinePen(pen));
     painter.drawLine(from, to);
     painter.end();
     const QRectF logical =

@@ -4,6 +4,7 @@
 #include "runtime/Raster.h"
 
 #include <QImage>
+#include <QPen>
 #include <QPointF>
 
 #include <optional>
@@ -18,6 +19,16 @@ struct CanvasPen {
     QRgb pixel = 0xFF000000u;
 };
 
+// A line as the canvas was asked to draw it, in logical pixels.
+struct CanvasLine {
+    QPointF from;
+    QPointF to;
+    CanvasPen pen;
+};
+
+// The painter's pen for a line that is neither horizontal nor vertical.
+QPen slantedLinePen(const CanvasPen& pen);
+
 // The picture a canvas keeps, in device pixels. It draws exactly what it is told, but as late
 // and as row-wise as it can, because passes over the memory are what a redraw costs: a clear,
 // or a solid line across a whole row, only records the colour of the rows it covers; vertical
@@ -26,8 +37,9 @@ struct CanvasPen {
 class CanvasImage {
 public:
     // The picture `device` pixels large at `ratio`. A new size keeps what is drawn where both
-    // sizes overlap if `keepDrawing`; the rest is `background`.
-    void fit(QSize device, qreal ratio, bool keepDrawing, QRgb background);
+    // sizes overlap if `keepDrawing`; the rest is `background`. Returns false if what was drawn
+    // is gone.
+    bool fit(QSize device, qreal ratio, bool keepDrawing, QRgb background);
     QSize size() const { return m_image.size(); }
     qreal ratio() const { return m_ratio; }
 

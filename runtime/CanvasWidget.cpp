@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/CanvasWidget.h"
 
+#include "runtime/LineCover.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -14,15 +16,9 @@ namespace runtime {
 
 namespace {
 
-// Far beyond any image, small enough to stay exact in an int after scaling.
-constexpr double LargestDeviceCoordinate = 1 << 24;
-
-// To the nearest device pixel, halves away from zero; inline, as it runs several times a line.
-int toDevice(qreal logical, qreal ratio)
+DevicePen devicePen(const LineCover<int>& cover, QRgb pixel)
 {
-    const double scaled =
-        std::clamp(logical * ratio, -LargestDeviceCoordinate, LargestDeviceCoordinate);
-    return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    return {cover.width, cover.dotted, pixel, cover.dotPhase};
 }
 
 } // namespace
@@ -51,7 +47,9 @@ void CanvasWidget::fitPicture()
     const QSize interior = interiorSize();
     const QSize device(static_cast<int>(std::ceil(interior.width() * ratio)),
                        static_cast<int>(std::ceil(interior.height() * ratio)));
-    m_picture.fit(device, ratio, m_keepsDrawing, m_background);
+    if (!m_picture.fit(device, ratio, m_keepsDrawing, m_background)) {
+        m_lines.clear();
+    }
 }
 
 const QImage& CanvasWidget::image()
@@ -64,6 +62,7 @@ void CanvasWidget::clear()
 {
     fitPicture();
     m_picture.clear(m_background);
+    m_lines.clear();
     markDirty({0, 0, m_picture.size().width(), m_picture.size().height()});
 }
 
@@ -73,21 +72,18 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     if (m_picture.size().isEmpty()) {
         return;
     }
+    m_lines.push_back({from, to, pen});
     const qreal ratio = m_picture.ratio();
-    const int x1 = toDevice(from.x(), ratio);
-    const int y1 = toDevice(from.y(), ratio);
-    const int x2 = toDevice(to.x(), ratio);
-    const int y2 = toDevice(to.y(), ratio);
-    // A line covers the same logical pixels at every density: those from its position less
-    // half its width (the extra one of an even width before it), as many as its width. Dots
-    // are placed the same way, one of them on the origin.
-    const auto firstCovered = [&](qreal at) { return toDevice(at - pen.width / 2, ratio); };
-    const DevicePen devicePen{std::max(1, toDevice(pen.width, ratio)), pen.dotted, pen.pixel,
-                              firstCovered(0)};
-    if (y1 == y2) {
-        markDirty(m_picture.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
-    } else if (x1 == x2) {
-        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
+    if (toDevice(from.y(), ratio) == toDevice(to.y(), ratio)) {
+        const LineCover<int> cover =
+            deviceCover(logicalCover(from.y(), from.x(), to.x(), pen.width, pen.dotted), ratio);
+        markDirty(m_picture.horizontalLine(cover.from, cover.to, cover.first,
+                                           devicePen(cover, pen.pixel)));
+    } else if (toDevice(from.x(), ratio) == toDevice(to.x(), ratio)) {
+        const LineCover<int> cover =
+            deviceCover(logicalCover(from.x(), from.y(), to.y(), pen.width, pen.dotted), ratio);
+        markDirty(
+            m_picture.verticalLine(cover.from, cover.to, cover.first, devicePen(cover, pen.pixel)));
     } else {
         markDirty(m_picture.slantedLine(from, to, pen));
     }

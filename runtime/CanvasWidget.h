@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace runtime {
 
@@ -33,9 +34,12 @@ public:
     // Positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
 
-    // The interior as drawn so far, for tests and benchmarks. Holding a copy while drawing
-    // goes on makes the next drawing copy the whole image.
+    // The interior as drawn so far. Holding a copy while drawing goes on makes the next
+    // drawing copy the whole image.
     const QImage& image();
+    // The lines drawn since the picture was last cleared, as they were asked for: the same
+    // drawing for targets that are not pixels.
+    const std::vector<CanvasLine>& lines() const { return m_lines; }
 
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> mousePressed;
     // Returns whether the key was taken.
@@ -56,6 +60,7 @@ private:
     void markDirty(const PixelRect& devicePixels);
 
     CanvasImage m_picture;
+    std::vector<CanvasLine> m_lines;
     QRgb m_background = 0xFFFFFFFFu;
     bool m_keepsDrawing = false;
     // Device pixels of the picture drawn since the last screen update.

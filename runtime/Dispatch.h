@@ -40,6 +40,10 @@ void cancelAtIdle(IdleWork& work);
 void runFromEventLoop(const Form& form, const Procedure& procedure);
 // Runs a procedure that code raised (by choosing an option, say): errors reach that code.
 void runFromCode(const Form& form, const Procedure& procedure);
+// Runs a command the user gave (by its shortcut or from a menu) as the event loop raised it,
+// but not before the running procedures have returned: a command sees the window as it shows,
+// not half redrawn.
+void runCommand(const Form& form, const Procedure& procedure);
 
 void registerForm(Form& form);
 void unregisterForm(Form& form);

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/Picture.h"
+
+#include "runtime/CanvasWidget.h"
+#include "runtime/DrawingPainter.h"
+#include "runtime/PictureBox.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Units.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <optional>
+
+namespace runtime {
+
+namespace {
+
+enum class Format { Png, Svg, Pdf };
+
+std::optional<Format> formatOf(const std::string& path)
+{
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    if (suffix == QLatin1String("png")) {
+        return Format::Png;
+    }
+    if (suffix == QLatin1String("svg")) {
+        return Format::Svg;
+    }
+    if (suffix == QLatin1String("pdf")) {
+        return Format::Pdf;
+    }
+    return std::nullopt;
+}
+
+CanvasWidget& canvasOf(PictureBox& box)
+{
+    return *static_cast<CanvasWidget*>(box.widget());
+}
+
+QString creator()
+{
+    return QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion();
+}
+
+std::string cannotSave(const std::string& path, const std::string& reason)
+{
+    return "Cannot save \"" + path + "\": " + reason + ".";
+}
+
+QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QSize size = canvas.interiorSize();
+    const auto paint = [&](QPaintDevice& device) {
+        QPainter painter(&device);
+        paintDrawing(painter, size, canvas.background(), canvas.lines());
+    };
+    switch (format) {
+    case Format::Png: {
+        QImageWriter png(&buffer, "png");
+        if (!png.write(canvas.image())) {
+            throw RuntimeError(ErrorNumber::PathFileAccessError,
+                               cannotSave(path, png.errorString().toStdString()));
+        }
+        break;
+    }
+    case Format::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(PixelsPerInch);
+        svg.setTitle(QStringLiteral("Grid"));
+        svg.setDescription(creator());
+        paint(svg);
+        break;
+    }
+    case Format::Pdf: {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(PixelsPerInch);
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size) / PixelsPerInch, QPageSize::Inch),
+                                      QPageLayout::Portrait, QMarginsF()));
+        pdf.setTitle(QStringLiteral("Grid"));
+        pdf.setCreator(creator());
+        paint(pdf);
+        break;
+    }
+    }
+    return bytes;
+}
+
+} // namespace
+
+void ClipboardSetPicture(PictureBox& canvas)
+{
+    // A copy of its own, so that the canvas's next drawing does not copy the whole picture.
+    QGuiApplication::clipboard()->setImage(canvasOf(canvas).image().copy());
+}
+
+std::string pictureNameProblem(const std::string& path)
+{
+    return formatOf(path) ? std::string() : "the name must end in .png, .svg or .pdf";
+}
+
+void SavePicture(PictureBox& box, const std::string& path)
+{
+    const std::optional<Format> format = formatOf(path);
+    if (!format) {
+        throw RuntimeError(ErrorNumber::BadFileName, cannotSave(path, pictureNameProblem(path)));
+    }
+    CanvasWidget& canvas = canvasOf(box);
+    if (canvas.interiorSize().isEmpty()) {
+        throw RuntimeError(ErrorNumber::PathFileAccessError,
+                           cannotSave(path, "the canvas has no room for a picture"));
+    }
+    // Made whole before the file is touched.
+    const QByteArray bytes = encode(canvas, *format, path);
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw RuntimeError(ErrorNumber::PathFileAccessError,
+                           cannotSave(path, file.errorString().toStdString()));
+    }
+}
+
+} // namespace runtime

@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <optional>
 
 namespace runtime {
@@ -61,10 +62,6 @@ QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QSize size = canvas.interiorSize();
-    const auto paint = [&](QPaintDevice& device) {
-        QPainter painter(&device);
-        paintDrawing(painter, size, canvas.background(), canvas.lines());
-    };
     switch (format) {
     case Format::Png: {
         QImageWriter png(&buffer, "png");
@@ -82,7 +79,8 @@ QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
         svg.setResolution(PixelsPerInch);
         svg.setTitle(QStringLiteral("Grid"));
         svg.setDescription(creator());
-        paint(svg);
+        QPainter painter(&svg);
+        paintDrawing(painter, size, canvas.background(), canvas.lines());
         break;
     }
     case Format::Pdf: {
@@ -92,7 +90,11 @@ QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
                                       QPageLayout::Portrait, QMarginsF()));
         pdf.setTitle(QStringLiteral("Grid"));
         pdf.setCreator(creator());
-        paint(pdf);
+        QPainter painter(&pdf);
+        // Qt sizes pages in whole points: the background fills what lies beyond the canvas.
+        painter.fillRect(pdf.pageLayout().fullRectPixels(pdf.resolution()),
+                         QColor::fromRgb(canvas.background()));
+        paintDrawing(painter, size, canvas.background(), canvas.lines());
         break;
     }
     }
@@ -125,10 +127,20 @@ void SavePicture(PictureBox& box, const std::string& path)
     }
     // Made whole before the file is touched.
     const QByteArray bytes = encode(canvas, *format, path);
+    // Unbuffered, so that a write the disk takes only in part shows at once: QSaveFile's own
+    // buffer can lose such a failure and put a cut-off file in place. The rest is asked for
+    // again, which tells why.
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 more = file.write(bytes.constData() + done, bytes.size() - done);
+        written = more > 0;
+        done += std::max<qint64>(more, 0);
+    }
+    const QString reason = file.errorString();
+    if (!written || !file.commit()) {
         throw RuntimeError(ErrorNumber::PathFileAccessError,
-                           cannotSave(path, file.errorString().toStdString()));
+                           cannotSave(path, (written ? file.errorString() : reason).toStdString()));
     }
 }
 

@@ -18,10 +18,10 @@ namespace runtime {
 
 namespace {
 
-// The printable area in logical pixels.
+// The printable area in logical pixels: what the printer's painter reaches, in its dots.
 QSizeF printableArea(const QPrinter& printer)
 {
-    return printer.pageLayout().paintRect(QPageLayout::Inch).size() * PixelsPerInch;
+    return QSizeF(printer.width(), printer.height()) * PixelsPerInch / printer.resolution();
 }
 
 } // namespace

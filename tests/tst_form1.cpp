@@ -3,6 +3,7 @@
 // layout on resizing, its tab order and captions, and how it ends.
 
 #include "TestSupport.h"
+#include "WindowActions.h"
 #include "form/Form1.h"
 #include "runtime/EventLoop.h"
 
@@ -20,7 +21,10 @@
 
 using form::Form1;
 using runtime::RGB;
+using testing::chooseThickness;
+using testing::clickOption;
 using testing::expectedTitle;
+using testing::scrollBar;
 
 namespace {
 
@@ -67,29 +71,6 @@ QString clippedCaption(QWidget* widget)
 
 // What a user does to the control panel, through the widgets themselves.
 using UserAction = std::function<void(Form1&)>;
-
-void clickOption(runtime::OptionButton& option)
-{
-    QTest::mouseClick(option.widget(), Qt::LeftButton);
-}
-
-// Opens the list, walks down to the entry and takes it with Return.
-void chooseThickness(Form1& window, int thickness)
-{
-    auto* list = static_cast<QComboBox*>(window.Combo1.widget());
-    list->showPopup();
-    QAbstractItemView* entries = list->view();
-    QTest::keyClick(entries, Qt::Key_Home);
-    for (int entry = 1; entry < thickness; ++entry) {
-        QTest::keyClick(entries, Qt::Key_Down);
-    }
-    QTest::keyClick(entries, Qt::Key_Return);
-}
-
-QScrollBar* scrollBar(Form1& window)
-{
-    return static_cast<QScrollBar*>(window.HScroll1.widget());
-}
 
 const QMap<QString, UserAction>& userActions()
 {

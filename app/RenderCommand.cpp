@@ -75,14 +75,14 @@ QString fromTo(int low, int high)
 
 form::GridChoice::Size sizeFrom(const QString& value)
 {
-    const QString takes =
-        QStringLiteral("WIDTHxHEIGHT, each a whole number from 1 to %1").arg(LargestSide);
     const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(value);
-    if (!match.hasMatch()) {
-        refuse(Size, value, takes);
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    if (!match.hasMatch() || std::min(width, height) < 1 || std::max(width, height) > LargestSide) {
+        refuse(Size, value,
+               QStringLiteral("WIDTHxHEIGHT, each a whole number from 1 to %1").arg(LargestSide));
     }
-    return {wholeNumber(Size, match.captured(1), 1, LargestSide, takes),
-            wholeNumber(Size, match.captured(2), 1, LargestSide, takes)};
+    return {width, height};
 }
 
 // `no` or `yes`, as a flag.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The built program in a real window under a storm of user actions sent from outside: a few
 // hundred rapid clicks with every button, keys, wheel turns, drags, resizes to any size,
-// minimising and restoring, then the window is closed. Each run of the program must end with
-// status 0 and print nothing: no painter warning, no sanitizer report and, in the sanitized
-// build, no leak. Once input stops the canvas is what a clean redraw of its settings shows.
+// minimising and restoring, the canvas's menu opened and closed, then the window is closed. Each
+// run of the program must end with status 0 and print nothing: no painter warning, no sanitizer
+// report and, in the sanitized build, no leak. Once input stops the canvas is what a clean redraw
+// of its settings shows.
 //
 // Same actions:    ZORVANTI_REALSTORM_SEED=1234 tst_realstorm (their timing is the machine's)
 // Measure memory:  ZORVANTI_PROGRAM_WRAPPER="/usr/bin/time -v -o rss.txt"
@@ -66,7 +67,8 @@ const QStringList Keys{"Tab",   "shift+Tab", "Left",         "Right",   "Up",
                        "7",     "Escape",    "alt+Down",     "F4"};
 
 // Mouse buttons: left, middle, right, the wheel both ways, back and forward.
-const QList<int> Buttons{1, 1, 1, 2, 3, 3, 4, 5, 8, 9};
+constexpr int RightButton = 3;
+const QList<int> Buttons{1, 1, 1, 2, RightButton, RightButton, 4, 5, 8, 9};
 
 QSize stormSize(Random& random)
 {
@@ -151,12 +153,31 @@ public:
                          << "--delay"
                          << "0" << Keys[uniform(m_random, 0, int(Keys.size()) - 1)];
                 break;
-            default:
-                moveTo(pointer());
+            case 9: // the canvas's menu, opened and closed again
+                moveTo(
+                    {uniform(m_random, CanvasLeft + 1, std::max(CanvasLeft + 1, size.width() - 2)),
+                     uniform(m_random, 1, std::max(1, size.height() - 2))});
                 commands << "click"
                          << "--delay"
-                         << "0" << number(Buttons[uniform(m_random, 0, int(Buttons.size()) - 1)]);
+                         << "0" << number(RightButton) << "key"
+                         << "--delay"
+                         << "0"
+                         << "Escape";
                 break;
+            default: {
+                const int button = Buttons[uniform(m_random, 0, int(Buttons.size()) - 1)];
+                QPoint at = pointer();
+                if (button == RightButton) {
+                    // Not on the canvas, whose menu opens dialogs that lead out of the window:
+                    // the storm closes that menu at once (above).
+                    at.setX(std::min(at.x(), CanvasLeft - 1));
+                }
+                moveTo(at);
+                commands << "click"
+                         << "--delay"
+                         << "0" << number(button);
+                break;
+            }
             }
         }
         return commands;

@@ -6,7 +6,8 @@
 #                     test, then builds and runs them all again under ASan and UBSan
 #   ./build.sh soak [SEEDS] [ACTIONS]
 #                     a long storm of random user actions on the window under ASan and UBSan:
-#                     SEEDS fresh seeds (10), ACTIONS actions each (10000), with its peak memory
+#                     SEEDS fresh seeds (10), ACTIONS actions each (10000), with its peak memory;
+#                     then as many fresh storms on the real program
 #   ./build.sh memory peak memory of the released program through a session on a 3840 x 2160
 #                     canvas
 set -euo pipefail
@@ -31,6 +32,8 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file
   # Peak memory of the soak and of a session on a large canvas.
   time
+  # The formatting test.
+  clang-format
   # pdftoppm and pdfinfo, which read the saved and printed PDF files back as pixels.
   poppler-utils
 )
@@ -101,6 +104,10 @@ case "${1:-}" in
       /usr/bin/time -v -o "$report" build/asan/tests/tst_storm || status=$?
     grep -E 'Maximum resident set size|Elapsed' "$report"
     rm -f "$report"
+    # Each seed is logged and replays with ZORVANTI_REALSTORM_SEED.
+    env QTEST_FUNCTION_TIMEOUT=86400000 \
+      ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      ZORVANTI_REALSTORM_SEEDS="${2:-10}" build/asan/tests/tst_realstorm || status=$?
     exit $status
     ;;
   memory)
@@ -108,9 +115,8 @@ case "${1:-}" in
     build release
     report=$(mktemp)
     status=0
-    # The canvas is the window less the control panel's 120 pixels and the canvas's border.
-    ZORVANTI_PROGRAM_WRAPPER="/usr/bin/time -v -o $report" ZORVANTI_REALSTORM_SIZE=3962x2162 \
-      build/release/tests/tst_realstorm || status=$?
+    ZORVANTI_PROGRAM_WRAPPER="/usr/bin/time -v -o $report" ZORVANTI_REALSTORM_CANVAS=3840x2160 \
+      ZORVANTI_REALSTORM_SEEDS=1 build/release/tests/tst_realstorm || status=$?
     grep -E 'Maximum resident set size|Exit status' "$report"
     rm -f "$report"
     exit $status

@@ -1,92 +1,85 @@
 // SPDX-License-Identifier: MIT
-#include "app/RenderCommand.h"
+#include "RenderCommand.h"
 
 #include "form/Form1.h"
 #include "runtime/Picture.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QRegularExpression>
-
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace app {
 
 namespace {
 
-const QString Render = QStringLiteral("render");
-const QString Size = QStringLiteral("size");
-const QString Spacing = QStringLiteral("spacing");
-const QString Unit = QStringLiteral("unit");
-const QString Thickness = QStringLiteral("thickness");
-const QString Style = QStringLiteral("style");
-const QString LineColour = QStringLiteral("line-colour");
-const QString Background = QStringLiteral("background");
+const std::string Render = "render";
+const std::string Size = "size";
+const std::string Spacing = "spacing";
+const std::string Unit = "unit";
+const std::string Thickness = "thickness";
+const std::string Style = "style";
+const std::string LineColour = "line-colour";
+const std::string Background = "background";
 
 // Each side of the canvas: a picture of 8192 × 8192 pixels takes 256 MiB, and the window holds
 // it twice.
 constexpr int LargestSide = 8192;
 
-const QList<QCommandLineOption>& renderOptions()
-{
-    static const QList<QCommandLineOption> options{
-        {Render, "Writes the grid's picture to FILE (.png, .svg or .pdf); no window opens.",
-         "FILE"},
-        {Size, "The canvas's interior in pixels, as 1920x1080.", "WIDTHxHEIGHT"},
-        {Spacing, "The grid's spacing, in its unit.", "N"},
-        {Unit, "The spacing's unit: px or mm.", "UNIT"},
-        {Thickness, "The lines' thickness in pixels.", "N"},
-        {Style, "solid or dotted lines.", "STYLE"},
-        {{LineColour, QStringLiteral("line-color")},
-         "The lines' colour: a palette index or #rrggbb.",
-         "COLOUR"},
-        {Background, "The background: a palette index or #rrggbb.", "COLOUR"},
-    };
-    return options;
-}
-
-// A value the command line gives that the picture cannot take: `option` and what it takes.
+// A value the command line gives that the picture cannot take.
 struct BadValue {
-    QString message;
+    std::string message;
 };
 
-[[noreturn]] void refuse(const QString& option, const QString& value, const QString& takes)
+[[noreturn]] void refuse(const std::string& option, const std::string& value,
+                         const std::string& takes)
 {
-    throw BadValue{QStringLiteral("--%1: \"%2\" is not %3").arg(option, value, takes)};
+    throw BadValue{"--" + option + ": \"" + value + "\" is not " + takes};
 }
 
-int wholeNumber(const QString& option, const QString& value, int low, int high,
-                const QString& takes)
+std::optional<int> numberIn(std::string_view text, int base = 10)
 {
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok || number < low || number > high) {
-        refuse(option, value, takes);
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
     }
     return number;
 }
 
-QString fromTo(int low, int high)
+std::string fromTo(int low, int high)
 {
-    return QStringLiteral("a whole number from %1 to %2").arg(low).arg(high);
+    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
-form::GridChoice::Size sizeFrom(const QString& value)
+int wholeNumber(const std::string& option, const std::string& value, int low, int high)
 {
-    const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(value);
-    const int width = match.captured(1).toInt();
-    const int height = match.captured(2).toInt();
-    if (!match.hasMatch() || std::min(width, height) < 1 || std::max(width, height) > LargestSide) {
-        refuse(Size, value,
-               QStringLiteral("WIDTHxHEIGHT, each a whole number from 1 to %1").arg(LargestSide));
+    const std::optional<int> number = numberIn(value);
+    if (!number || *number < low || *number > high) {
+        refuse(option, value, fromTo(low, high));
     }
-    return {width, height};
+    return *number;
+}
+
+form::GridChoice::Size sizeFrom(const std::string& value)
+{
+    const std::size_t by = value.find('x');
+    const std::optional<int> width = numberIn(std::string_view(value).substr(0, by));
+    const std::optional<int> height =
+        by == std::string::npos ? std::nullopt : numberIn(std::string_view(value).substr(by + 1));
+    if (!width || !height || std::min(*width, *height) < 1 ||
+        std::max(*width, *height) > LargestSide) {
+        refuse(Size, value,
+               "WIDTHxHEIGHT, each a whole number from 1 to " + std::to_string(LargestSide));
+    }
+    return {*width, *height};
 }
 
 // `no` or `yes`, as a flag.
-bool eitherOf(const QString& option, const QString& value, const QString& no, const QString& yes)
+bool eitherOf(const std::string& option, const std::string& value, const std::string& no,
+              const std::string& yes)
 {
     if (value != no && value != yes) {
         refuse(option, value, no + " or " + yes);
@@ -94,8 +87,8 @@ bool eitherOf(const QString& option, const QString& value, const QString& no, co
     return value == yes;
 }
 
-// The window's swatches by their index, or a colour written out.
-runtime::ColorValue colourFrom(const QString& option, const QString& value,
+// One of the window's swatches by its index, or a colour written out.
+runtime::ColorValue colourFrom(const std::string& option, const std::string& value,
                                const form::Form1& window)
 {
     int first = std::numeric_limits<int>::max();
@@ -104,156 +97,171 @@ runtime::ColorValue colourFrom(const QString& option, const QString& value,
         first = std::min(first, *swatch->Index());
         last = std::max(last, *swatch->Index());
     }
-    const QString takes =
-        QStringLiteral("a palette index from %1 to %2, or #rrggbb").arg(first).arg(last);
-    if (value.startsWith('#')) {
-        bool ok = false;
-        const uint rgb = value.mid(1).toUInt(&ok, 16);
-        if (value.size() != 7 || !ok) {
+    const std::string takes = "a palette index from " + std::to_string(first) + " to " +
+                              std::to_string(last) + ", or #rrggbb";
+    constexpr std::size_t Written = 7;
+    if (value.starts_with('#')) {
+        const std::optional<int> rgb = numberIn(std::string_view(value).substr(1), 16);
+        if (value.size() != Written || !rgb || *rgb < 0) {
             refuse(option, value, takes);
         }
-        return runtime::RGB(static_cast<int>(rgb >> 16 & 0xFFu), static_cast<int>(rgb >> 8 & 0xFFu),
-                            static_cast<int>(rgb & 0xFFu));
+        return runtime::RGB(*rgb >> 16 & 0xFF, *rgb >> 8 & 0xFF, *rgb & 0xFF);
     }
-    return window.Pic[wholeNumber(option, value, first, last, takes)].BackColor();
+    const std::optional<int> index = numberIn(value);
+    if (!index || *index < first || *index > last) {
+        refuse(option, value, takes);
+    }
+    return window.Pic[*index].BackColor();
+}
+
+// The thicknesses the window's list offers.
+std::pair<int, int> thicknesses(const form::Form1& window)
+{
+    int low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    for (int entry = 0; entry < window.Combo1.ListCount(); ++entry) {
+        const int thickness = numberIn(window.Combo1.List(entry)).value_or(low);
+        low = std::min(low, thickness);
+        high = std::max(high, thickness);
+    }
+    return {low, high};
 }
 
 // What the command line asks of the window, within what its controls offer.
-form::GridChoice choiceFrom(const QCommandLineParser& parser, const form::Form1& window)
+form::GridChoice choiceFrom(const RenderValues& values, const form::Form1& window)
 {
+    const auto given = [&](const std::string& option) -> const std::string* {
+        const auto found = values.find(option);
+        return found == values.end() ? nullptr : &found->second;
+    };
     form::GridChoice choice;
-    if (parser.isSet(Size)) {
-        choice.interior = sizeFrom(parser.value(Size));
+    if (const std::string* value = given(Size)) {
+        choice.interior = sizeFrom(*value);
     }
-    if (parser.isSet(Spacing)) {
-        const int low = window.HScroll1.Min();
-        const int high = window.HScroll1.Max();
+    if (const std::string* value = given(Spacing)) {
         choice.spacing = static_cast<std::int16_t>(
-            wholeNumber(Spacing, parser.value(Spacing), low, high, fromTo(low, high)));
+            wholeNumber(Spacing, *value, window.HScroll1.Min(), window.HScroll1.Max()));
     }
-    if (parser.isSet(Unit)) {
-        choice.millimetres = eitherOf(Unit, parser.value(Unit), "px", "mm");
+    if (const std::string* value = given(Unit)) {
+        choice.millimetres = eitherOf(Unit, *value, "px", "mm");
     }
-    if (parser.isSet(Thickness)) {
-        int low = std::numeric_limits<int>::max();
-        int high = std::numeric_limits<int>::min();
-        for (int entry = 0; entry < window.Combo1.ListCount(); ++entry) {
-            const int thickness = std::stoi(window.Combo1.List(entry));
-            low = std::min(low, thickness);
-            high = std::max(high, thickness);
-        }
-        choice.thickness =
-            wholeNumber(Thickness, parser.value(Thickness), low, high, fromTo(low, high));
+    if (const std::string* value = given(Thickness)) {
+        const auto [low, high] = thicknesses(window);
+        choice.thickness = wholeNumber(Thickness, *value, low, high);
     }
-    if (parser.isSet(Style)) {
-        choice.dotted = eitherOf(Style, parser.value(Style), "solid", "dotted");
+    if (const std::string* value = given(Style)) {
+        choice.dotted = eitherOf(Style, *value, "solid", "dotted");
     }
-    if (parser.isSet(LineColour)) {
-        choice.lineColor = colourFrom(LineColour, parser.value(LineColour), window);
+    if (const std::string* value = given(LineColour)) {
+        choice.lineColor = colourFrom(LineColour, *value, window);
     }
-    if (parser.isSet(Background)) {
-        choice.background = colourFrom(Background, parser.value(Background), window);
+    if (const std::string* value = given(Background)) {
+        choice.background = colourFrom(Background, *value, window);
     }
     return choice;
 }
 
-void say(const QString& message)
+void say(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(message));
+    std::fprintf(stderr, "zorvanti: %s\n", message.c_str());
+}
+
+// The option an argument gives, as "--name" or "--name=value".
+const RenderOption* optionIn(std::string_view argument)
+{
+    for (const RenderOption& option : renderOptions()) {
+        for (const std::string& name : option.names) {
+            const std::string flag = "--" + name;
+            if (argument == flag || argument.starts_with(flag + "=")) {
+                return &option;
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
 
-void addRenderOptions(QCommandLineParser& parser)
+const std::vector<RenderOption>& renderOptions()
 {
-    parser.addOptions(renderOptions());
+    static const std::vector<RenderOption> options{
+        {{Render},
+         "FILE",
+         "Writes the grid's picture to FILE (.png, .svg or .pdf); no window opens."},
+        {{Size}, "WIDTHxHEIGHT", "The canvas's interior in pixels, as 1920x1080."},
+        {{Spacing}, "N", "The grid's spacing, in its unit."},
+        {{Unit}, "UNIT", "The spacing's unit: px or mm."},
+        {{Thickness}, "N", "The lines' thickness in pixels."},
+        {{Style}, "STYLE", "solid or dotted lines."},
+        {{LineColour, "line-color"}, "COLOUR", "The lines' colour: a palette index or #rrggbb."},
+        {{Background}, "COLOUR", "The background: a palette index or #rrggbb."},
+    };
+    return options;
 }
 
-bool asksForRender(const QCommandLineParser& parser)
-{
-    return std::any_of(renderOptions().begin(), renderOptions().end(),
-                       [&](const QCommandLineOption& option) {
-                           return parser.isSet(option.names().constFirst());
-                       });
-}
-
-int render(const QCommandLineParser& parser)
+int render(const RenderValues& values)
 {
     try {
-        if (!parser.isSet(Render)) {
-            for (const QCommandLineOption& option : renderOptions()) {
-                if (parser.isSet(option.names().constFirst())) {
-                    throw BadValue{"--" + option.names().constFirst() + " needs --render FILE"};
-                }
-            }
+        const auto path = values.find(Render);
+        if (path == values.end()) {
+            throw BadValue{"--" + values.begin()->first + " needs --render FILE"};
         }
-        const QString path = parser.value(Render);
-        const std::string problem = runtime::pictureNameProblem(path.toStdString());
+        const std::string problem = runtime::pictureNameProblem(path->second);
         if (!problem.empty()) {
-            throw BadValue{QStringLiteral("--%1: \"%2\": %3")
-                               .arg(Render, path, QString::fromStdString(problem))};
+            throw BadValue{"--" + Render + ": \"" + path->second + "\": " + problem};
         }
         form::Form1 window;
         window.Show();
-        window.takeGridChoice(choiceFrom(parser, window));
-        runtime::SavePicture(window.Picture1, path.toStdString());
+        window.takeGridChoice(choiceFrom(values, window));
+        runtime::SavePicture(window.Picture1, path->second);
         return 0;
     } catch (const BadValue& bad) {
         say(bad.message);
         return ExitBadUsage;
     } catch (const runtime::RuntimeError& error) {
-        say(QString::fromStdString(error.what()));
+        say(error.what());
         return 1;
     }
 }
 
 RenderCommandLine::RenderCommandLine(int argc, char* argv[])
 {
-    const auto renderOption = [](const QString& argument) -> const QCommandLineOption* {
-        for (const QCommandLineOption& option : renderOptions()) {
-            for (const QString& name : option.names()) {
-                if (argument == "--" + name || argument.startsWith("--" + name + '=')) {
-                    return &option;
-                }
-            }
-        }
-        return nullptr;
-    };
     m_qtArgv.push_back(argv[0]);
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        optionsEnd = optionsEnd || argument == QLatin1String("--");
-        if (optionsEnd || renderOption(argument) == nullptr) {
+        const std::string_view argument = argv[i];
+        optionsEnd = optionsEnd || argument == "--";
+        const RenderOption* option = optionsEnd ? nullptr : optionIn(argument);
+        if (option == nullptr) {
             m_qtArgv.push_back(argv[i]);
             continue;
         }
         m_asks = true;
-        m_renderArguments << argument;
-        // Every one of them takes a value, given after it unless after "=".
-        if (!argument.contains('=') && i + 1 < argc) {
-            m_renderArguments << QString::fromLocal8Bit(argv[++i]);
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string_view::npos) {
+            m_values[option->names.front()] = argument.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            m_values[option->names.front()] = argv[++i];
+        } else {
+            m_withoutValue = argument;
         }
     }
     m_qtArgc = static_cast<int>(m_qtArgv.size());
     m_qtArgv.push_back(nullptr);
 }
 
-int RenderCommandLine::run() const
+int RenderCommandLine::run(const std::vector<std::string>& rest) const
 {
-    QCommandLineParser parser;
-    addRenderOptions(parser);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (!parser.parse(arguments.mid(0, 1) + m_renderArguments + arguments.mid(1))) {
-        say(parser.errorText());
+    if (!m_withoutValue.empty()) {
+        say(m_withoutValue + " needs a value");
         return ExitBadUsage;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        say(QStringLiteral("unexpected \"%1\"").arg(parser.positionalArguments().constFirst()));
+    if (!rest.empty()) {
+        say((rest.front().starts_with('-') ? "unknown option \"" : "unexpected \"") + rest.front() +
+            "\"");
         return ExitBadUsage;
     }
-    return render(parser);
+    return render(m_values);
 }
 
 } // namespace app

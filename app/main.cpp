@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/RenderCommand.h"
+#include "RenderCommand.h"
 #include "form/Form1.h"
 #include "runtime/Application.h"
 
@@ -13,8 +13,9 @@ int main(int argc, char* argv[])
         .startupForm = [] { return std::make_unique<form::Form1>(); }};
     app::RenderCommandLine render(argc, argv);
     if (render.asksForRender()) {
-        return runtime::startWithoutDisplay(render.qtArgc(), render.qtArgv(), project,
-                                            [&render] { return render.run(); });
+        return runtime::startWithoutDisplay(
+            render.qtArgc(), render.qtArgv(), project,
+            [&render](const std::vector<std::string>& rest) { return render.run(rest); });
     }
     return runtime::start(argc, argv, project);
 }

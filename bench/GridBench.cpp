@@ -8,7 +8,7 @@
 #include "PlainRedraw.h"
 #include "RedrawCases.h"
 #include "form/Form1.h"
-#include "runtime/CanvasWidget.h"
+#include "runtime/testing/Testing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +77,7 @@ void pressForRedraw(form::Form1& window, Qt::MouseButton button, int swatch)
 // The finished picture: the canvas defers what it can, and a paint would finish the rest.
 const QImage& finishedPicture(form::Form1& window)
 {
-    return static_cast<runtime::CanvasWidget*>(window.Picture1.widget())->image();
+    return runtime::testing::pictureOf(window.Picture1);
 }
 
 void redraw(benchmark::State& state, const Case& c)
@@ -287,6 +287,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screensFile(folder)).toLocal8Bit());
     }
     QApplication application(argc, argv);
+    const runtime::testing::Session session;
     for (QScreen* screen : QGuiApplication::screens()) {
         const int ratio = qRound(screen->devicePixelRatio());
         if (windows.count(ratio) != 0) {

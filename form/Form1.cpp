@@ -34,7 +34,8 @@ Form1::Form1()
     , m_redraw({.canvas = Picture1,
                 .spacing = [this] { return HScroll1.Value(); },
                 .lineColor = [this] { return LineColor; },
-                .showTitle = [this](const std::string& title) { setCaption(title); }})
+                .showTitle = [this](const std::string& title) { setCaption(title); },
+                .loaded = [this] { return isLoaded(); }})
 {
     onLoad([this] { Form_Load(); });
     onResize([this] { Form_Resize(); });

@@ -80,7 +80,8 @@ void Form1::printGrid()
     grid::GridRedraw drawPage({.canvas = page,
                                .spacing = [spacing] { return spacing; },
                                .lineColor = [lineColor] { return lineColor; },
-                               .showTitle = [](const std::string&) {}});
+                               .showTitle = [](const std::string&) {},
+                               .loaded = [this] { return isLoaded(); }});
     drawPage();
     if (drawPage.finished() == 0) {
         return; // the window closed meanwhile

@@ -17,6 +17,7 @@ void Form1::Combo1_Click()
     Command1_Click();
 }
 
+// Bound as the window binds it; a pick-only list never raises it.
 void Form1::Combo1_Change()
 {
     Combo1_Click();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Application.h"
 
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
+#include "private/StoredLook.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 
@@ -46,8 +47,10 @@ void preferUtf8OverPlainC()
     }
 }
 
-void describe(const ProjectHeader& project)
+// The program's names, and the look its windows have.
+void setUp(const ProjectHeader& project)
 {
+    detail::useStoredLook();
     QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
     QApplication::setApplicationVersion(QString::fromStdString(project.version));
     QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
@@ -59,7 +62,9 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 {
     preferUtf8OverPlainC();
     QApplication application(argc, argv);
-    describe(project);
+    // The run-time's state for this run, which every window's lifetime lies within.
+    detail::Session session;
+    setUp(project);
     QIcon icon;
     for (const std::string& image : project.iconImages) {
         // The images are compiled in: one that is missing is a fault of the build.
@@ -90,15 +95,20 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 }
 
 int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
-                        const std::function<int()>& job)
+                        const std::function<int(const std::vector<std::string>& rest)>& job)
 {
     preferUtf8OverPlainC();
     // Whatever the session offers: nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    describe(project);
+    detail::Session session;
+    setUp(project);
+    std::vector<std::string> rest;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        rest.push_back(argument.toStdString());
+    }
     try {
-        return job();
+        return job(rest);
     } catch (const std::logic_error& fault) {
         std::fprintf(stderr, "%s: %s\n", project.title.c_str(), fault.what());
         return ExitBuildFailure;

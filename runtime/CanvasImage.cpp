@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/CanvasImage.h"
+#include "private/CanvasImage.h"
 
 #include "runtime/Units.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -17,17 +15,6 @@ constexpr std::uint32_t Opaque = 0xFF000000u;
 constexpr double MetresPerInch = 0.0254;
 
 } // namespace
-
-QPen slantedLinePen(const CanvasPen& pen)
-{
-    QPen slanted{QColor::fromRgb(pen.pixel)};
-    slanted.setWidth(pen.width);
-    slanted.setCapStyle(Qt::FlatCap);
-    if (pen.dotted) {
-        slanted.setDashPattern({1.0, 1.0});
-    }
-    return slanted;
-}
 
 Raster CanvasImage::raster()
 {
@@ -161,50 +148,23 @@ void CanvasImage::writePendingColumns()
         return;
     }
     Raster pixels = raster();
-    const DevicePen& pen = m_pending.pen;
-    const std::vector<Span> spans = pixels.columnSpans(m_pending.lefts, pen.width);
-    const PixelRect rows =
-        pixels.clipped({0, m_pending.from, pixels.width(), m_pending.to - m_pending.from});
-    m_pending.lefts.clear();
-    if (spans.empty() || rows.isEmpty()) {
-        return;
-    }
-    const bool wholeRows = spans.size() == 1 && spans.front() == Span{0, pixels.width()};
-    std::vector<std::uint32_t> ink(static_cast<std::size_t>(pixels.width()));
-    fillPixels(ink.data(), pixels.width(), pen.pixel);
-    for (int y = rows.y; y < rows.y + rows.height; ++y) {
-        if (pen.dotted && !pen.dotAt(y)) {
-            continue;
-        }
+    const std::uint32_t ink = m_pending.pen.pixel;
+    // A row already of the lines' colour throughout needs nothing, one they cover whole only
+    // changes its colour; any other is written in before it gets the lines.
+    const auto writeRow = [&](int y, bool wholeRow) {
         std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
-        if (color == pen.pixel) {
-            continue; // the row already is that colour throughout
+        if (color == ink) {
+            return false;
         }
-        if (wholeRows) {
-            color = pen.pixel;
-            continue;
+        if (wholeRow) {
+            color = ink;
+            return false;
         }
         finishRow(pixels, y);
-        pixels.writeSpans(y, spans, pen.pixel, ink.data());
-    }
-}
-
-PixelRect CanvasImage::slantedLine(QPointF from, QPointF to, const CanvasPen& pen)
-{
-    if (m_image.isNull()) {
-        return {};
-    }
-    finished();
-    // Slanted lines are rare; the painter lives only for this one line.
-    QPainter painter(&m_image);
-    painter.setPen(slantedLinePen(pen));
-    painter.drawLine(from, to);
-    painter.end();
-    const QRectF logical =
-        QRectF(from, to).normalized().adjusted(-pen.width, -pen.width, pen.width, pen.width);
-    const QRect device =
-        QRectF(logical.topLeft() * m_ratio, logical.size() * m_ratio).toAlignedRect();
-    return raster().clipped({device.x(), device.y(), device.width(), device.height()});
+        return true;
+    };
+    pixels.verticalLines(m_pending.lefts, m_pending.from, m_pending.to, m_pending.pen, writeRow);
+    m_pending.lefts.clear();
 }
 
 const QImage& CanvasImage::finished()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 
-#include "runtime/LineCover.h"
+#include "private/LineCover.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -74,18 +74,17 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     }
     m_lines.push_back({from, to, pen});
     const qreal ratio = m_picture.ratio();
-    if (toDevice(from.y(), ratio) == toDevice(to.y(), ratio)) {
+    // Along a row or down a column: the run-time draws no other lines.
+    if (from.y() == to.y()) {
         const LineCover<int> cover =
             deviceCover(logicalCover(from.y(), from.x(), to.x(), pen.width, pen.dotted), ratio);
         markDirty(m_picture.horizontalLine(cover.from, cover.to, cover.first,
                                            devicePen(cover, pen.pixel)));
-    } else if (toDevice(from.x(), ratio) == toDevice(to.x(), ratio)) {
+    } else {
         const LineCover<int> cover =
             deviceCover(logicalCover(from.x(), from.y(), to.y(), pen.width, pen.dotted), ratio);
         markDirty(
             m_picture.verticalLine(cover.from, cover.to, cover.first, devicePen(cover, pen.pixel)));
-    } else {
-        markDirty(m_picture.slantedLine(from, to, pen));
     }
 }
 

@@ -21,9 +21,4 @@ std::string CommandButton::Caption() const
     return m_button->text().toStdString();
 }
 
-void CommandButton::setCaption(const std::string& caption)
-{
-    m_button->setText(QString::fromStdString(caption));
-}
-
 } // namespace runtime

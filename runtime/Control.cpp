@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Control.h"
 
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 #include "runtime/Form.h"
 #include "runtime/RuntimeError.h"
 
@@ -98,10 +98,6 @@ float Control::Height() const
     return fromContainerPixels(m_widget->height());
 }
 
-void Control::setLeft(float left)
-{
-    m_widget->move(toContainerPixels(left), m_widget->y());
-}
 void Control::setTop(float top)
 {
     m_widget->move(m_widget->x(), toContainerPixels(top));
@@ -123,33 +119,11 @@ void Control::setHeight(float height)
     m_widget->resize(m_widget->width(), toContainerPixels(height));
 }
 
-bool Control::Visible() const
-{
-    return !m_widget->isHidden();
-}
-
-void Control::setVisible(bool visible)
-{
-    m_widget->setHidden(!visible);
-}
-
 bool Control::Enabled() const
 {
     return m_widget->isEnabled();
 }
-void Control::setEnabled(bool enabled)
-{
-    m_widget->setEnabled(enabled);
-}
 
-std::string Control::ToolTipText() const
-{
-    return m_widget->toolTip().toStdString();
-}
-void Control::setToolTipText(const std::string& text)
-{
-    m_widget->setToolTip(qt(text));
-}
 void Control::setAccessibleName(const std::string& name)
 {
     m_widget->setAccessibleName(qt(name));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Dialogs.h"
 
+#include "private/Dispatch.h"
 #include "runtime/Form.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@
 namespace runtime {
 
 namespace {
-
-DialogHooks& hooks()
-{
-    static DialogHooks instance;
-    return instance;
-}
 
 // Where the next save dialog opens: where the user last saved, at first their pictures.
 QString& saveFolder()
@@ -41,14 +36,15 @@ QString qt(const std::string& text)
 std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequest& request)
 {
     std::optional<std::string> chosen;
-    if (hooks().saveFile) {
-        chosen = hooks().saveFile(request, saveFolder().toStdString());
+    if (detail::dialogAnswers().saveFile) {
+        chosen = detail::dialogAnswers().saveFile(request, saveFolder().toStdString());
     } else {
         QStringList filters;
         for (const std::string& filter : request.filters) {
             filters << qt(filter);
         }
-        QFileDialog dialog(owner.widget(), qt(request.title), saveFolder(), filters.join(";;"));
+        QFileDialog dialog(owner.widget(), qt(request.title), saveFolder(),
+                           filters.join(QStringLiteral(";;")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.selectFile(qt(request.name));
@@ -68,8 +64,8 @@ std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequ
 
 void MsgBox(const Form& owner, const std::string& title, const std::string& text, MessageKind kind)
 {
-    if (hooks().message) {
-        hooks().message(text, kind);
+    if (detail::dialogAnswers().message) {
+        detail::dialogAnswers().message(text, kind);
         return;
     }
     const QMessageBox::Icon icon = kind == MessageKind::Critical  ? QMessageBox::Critical
@@ -81,16 +77,11 @@ void MsgBox(const Form& owner, const std::string& title, const std::string& text
 
 bool ShowPrintDialog(const Form& owner, QPrinter& printer)
 {
-    if (hooks().print) {
-        return hooks().print(printer);
+    if (detail::dialogAnswers().print) {
+        return detail::dialogAnswers().print(printer);
     }
     QPrintDialog dialog(&printer, owner.widget());
     return dialog.exec() == QDialog::Accepted;
-}
-
-void setDialogHooks(DialogHooks answers)
-{
-    hooks() = std::move(answers);
 }
 
 } // namespace runtime

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Dispatch.h"
+#include "private/Dispatch.h"
 
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace {
 constexpr int ExitSuccess = 0;
 constexpr int ExitUntrappedError = 1;
 
-struct State {
+} // namespace
+
+struct SessionState {
     int procedureDepth = 0;
     std::vector<IdleWork*> idleWork;
     std::vector<Form*> forms;
@@ -30,14 +33,28 @@ struct State {
     int eventProcessingDepth = 0;
     int deepestEventProcessing = 0;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
+    DialogAnswers dialogAnswers;
     bool ending = false;
     int exitStatus = ExitSuccess;
 };
 
-State& state()
+namespace {
+
+SessionState* current = nullptr;
+
+// A fault of the program's own structure, not of the window's code: nothing can go on.
+[[noreturn]] void misused(const char* problem)
 {
-    static State instance;
-    return instance;
+    std::fprintf(stderr, "runtime: %s\n", problem);
+    std::abort();
+}
+
+SessionState& state()
+{
+    if (current == nullptr) {
+        misused("no session: windows live within runtime::start");
+    }
+    return *current;
 }
 
 void runIdleWork()
@@ -61,7 +78,7 @@ void showUntrappedError(const RuntimeError& error)
 
 void endWithUntrappedError(const RuntimeError& error)
 {
-    State& s = state();
+    SessionState& s = state();
     if (s.ending) {
         return;
     }
@@ -79,6 +96,23 @@ void endWithUntrappedError(const RuntimeError& error)
 }
 
 } // namespace
+
+Session::Session()
+    : m_state(std::make_unique<SessionState>())
+{
+    if (current != nullptr) {
+        misused("a second session while one exists");
+    }
+    current = m_state.get();
+}
+
+Session::~Session()
+{
+    if (!m_state->forms.empty()) {
+        misused("a window outlives its session");
+    }
+    current = nullptr;
+}
 
 ProcedureScope::ProcedureScope()
 {
@@ -183,6 +217,26 @@ int exitStatus()
     return state().exitStatus;
 }
 
+void setEventProcessingHook(std::function<void()> hook)
+{
+    state().eventProcessingHook = std::move(hook);
+}
+
+int deepestEventProcessing()
+{
+    return state().deepestEventProcessing;
+}
+
+DialogAnswers& dialogAnswers()
+{
+    return state().dialogAnswers;
+}
+
+void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
+{
+    state().untrappedErrorHandler = std::move(handler);
+}
+
 } // namespace runtime::detail
 
 namespace runtime {
@@ -191,8 +245,8 @@ int DoEvents()
 {
     auto& s = detail::state();
     struct Depth {
-        detail::State& s;
-        explicit Depth(detail::State& state)
+        detail::SessionState& s;
+        explicit Depth(detail::SessionState& state)
             : s(state)
         {
             s.deepestEventProcessing = std::max(s.deepestEventProcessing, ++s.eventProcessingDepth);
@@ -225,21 +279,6 @@ int loadedFormCount()
     }
     return static_cast<int>(std::count_if(s.forms.begin(), s.forms.end(),
                                           [](const Form* form) { return form->isLoaded(); }));
-}
-
-void setEventProcessingHook(std::function<void()> hook)
-{
-    detail::state().eventProcessingHook = std::move(hook);
-}
-
-int deepestEventProcessing()
-{
-    return detail::state().deepestEventProcessing;
-}
-
-void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
-{
-    detail::state().untrappedErrorHandler = std::move(handler);
 }
 
 } // namespace runtime

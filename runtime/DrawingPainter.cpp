@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/DrawingPainter.h"
+#include "private/DrawingPainter.h"
 
-#include "runtime/LineCover.h"
+#include "private/LineCover.h"
 
 #include <QPainter>
 
@@ -53,19 +53,17 @@ void paintDrawing(QPainter& painter, QSizeF size, QRgb background,
     for (const CanvasLine& line : lines) {
         const CanvasPen& pen = line.pen;
         const QColor color = QColor::fromRgb(pen.pixel);
+        // Along a row or down a column: the canvas draws no other lines.
         if (line.from.y() == line.to.y()) {
             paintCover(
                 painter,
                 logicalCover(line.from.y(), line.from.x(), line.to.x(), pen.width, pen.dotted),
                 Qt::Horizontal, color);
-        } else if (line.from.x() == line.to.x()) {
+        } else {
             paintCover(
                 painter,
                 logicalCover(line.from.x(), line.from.y(), line.to.y(), pen.width, pen.dotted),
                 Qt::Vertical, color);
-        } else {
-            painter.setPen(slantedLinePen(pen));
-            painter.drawLine(line.from, line.to);
         }
     }
     painter.restore();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "private/Dispatch.h"
+#include "private/FormWindow.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
-#include "runtime/Dispatch.h"
-#include "runtime/FormWindow.h"
 #include "runtime/Frame.h"
 #include "runtime/HScrollBar.h"
 #include "runtime/Label.h"
@@ -13,11 +13,9 @@
 #include "runtime/TextBox.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFont>
 #include <QMenu>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <cmath>
@@ -28,28 +26,8 @@ namespace runtime {
 
 namespace {
 
-// Stored layouts are measured in pixels for small captions: the same style and fonts
-// everywhere, whatever the desktop's own would add around each control or to each letter.
+// The window's own font, in the look the run-time sets at start-up (private/StoredLook.h).
 const FontDescription DefaultFont{"Liberation Sans", 8.0};
-
-void useStoredLook()
-{
-    static const bool done = [] {
-        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
-            QApplication::setStyle(style);
-        }
-        // Faces of the same widths where the stored ones are missing.
-        QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
-                                   {QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-        QFont::insertSubstitutions(
-            QStringLiteral("Tahoma"),
-            {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
-                                   {QStringLiteral("Liberation Sans Narrow")});
-        return true;
-    }();
-    (void)done;
-}
 
 QFont fontOf(const FontDescription& description)
 {
@@ -100,7 +78,6 @@ bool takesFocus(const ControlDescription& description)
 Form::Form(const FormDescription& description)
     : m_name(description.name)
 {
-    useStoredLook();
     m_window = std::make_unique<FormWindow>(*this);
     m_window->setFont(fontOf(DefaultFont));
     m_window->setWindowTitle(QString::fromStdString(description.caption));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/FormWindow.h"
+#include "private/FormWindow.h"
 
 #include "runtime/Form.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Frame.h"
 
-#include "runtime/FrameWidget.h"
+#include "private/FrameWidget.h"
 
 namespace runtime {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/FrameWidget.h"
+#include "private/FrameWidget.h"
 
 #include <QPainter>
 

@@ -19,9 +19,5 @@ std::string Label::Caption() const
 {
     return m_label->text().toStdString();
 }
-void Label::setCaption(const std::string& caption)
-{
-    m_label->setText(QString::fromStdString(caption));
-}
 
 } // namespace runtime

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Picture.h"
 
-#include "runtime/CanvasWidget.h"
-#include "runtime/DrawingPainter.h"
+#include "private/CanvasWidget.h"
+#include "private/DrawingPainter.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Units.h"
@@ -48,7 +48,8 @@ CanvasWidget& canvasOf(PictureBox& box)
 
 QString creator()
 {
-    return QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion();
+    return QCoreApplication::applicationName() + QLatin1Char(' ') +
+           QCoreApplication::applicationVersion();
 }
 
 std::string cannotSave(const std::string& path, const std::string& reason)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/PictureBox.h"
 
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
 #include "runtime/RuntimeError.h"
 
 #include <QApplication>
 #include <QPalette>
 
+#include <cmath>
 #include <limits>
 
 namespace runtime {
@@ -160,6 +161,10 @@ void PictureBox::Cls()
 
 void PictureBox::Line(float x1, float y1, float x2, float y2, ColorValue color)
 {
+    const bool straight = x1 == x2 || y1 == y2;
+    if (!straight || std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
+        throw RuntimeError(ErrorNumber::InvalidProcedureCall);
+    }
     const double scale = pixelsPerUnit(m_scaleMode);
     m_canvas->drawLine(QPointF(x1 * scale, y1 * scale), QPointF(x2 * scale, y2 * scale),
                        {m_drawWidth, m_drawStyle == PenStyle::Dot, toPixel(color)});

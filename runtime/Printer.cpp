@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Printer.h"
 
-#include "runtime/CanvasWidget.h"
+#include "private/CanvasWidget.h"
+#include "private/DrawingPainter.h"
 #include "runtime/Dialogs.h"
-#include "runtime/DrawingPainter.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Units.h"

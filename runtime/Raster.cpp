@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Raster.h"
+#include "private/Raster.h"
 
 #include <algorithm>
 #include <cstring>
@@ -166,7 +166,8 @@ void Raster::writeSpans(int y, const std::vector<Span>& spans, std::uint32_t pix
     }
 }
 
-PixelRect Raster::verticalLines(std::span<const int> lefts, int from, int to, const DevicePen& pen)
+PixelRect Raster::verticalLines(std::span<const int> lefts, int from, int to, const DevicePen& pen,
+                                const RowCheck& writeRow)
 {
     if (from > to) {
         std::swap(from, to);
@@ -176,10 +177,14 @@ PixelRect Raster::verticalLines(std::span<const int> lefts, int from, int to, co
     if (rows.isEmpty() || spans.empty()) {
         return {};
     }
+    const bool wholeRow = spans.size() == 1 && spans.front() == Span{0, m_width};
     std::vector<std::uint32_t> ink(static_cast<std::size_t>(m_width));
     fillPixels(ink.data(), m_width, pen.pixel);
     for (int y = rows.y; y < rows.y + rows.height; ++y) {
-        if (!pen.dotted || pen.dotAt(y)) {
+        if (pen.dotted && !pen.dotAt(y)) {
+            continue;
+        }
+        if (!writeRow || writeRow(y, wholeRow)) {
             writeSpans(y, spans, pen.pixel, ink.data());
         }
     }

@@ -6,6 +6,8 @@ namespace runtime {
 std::string describe(ErrorNumber number)
 {
     switch (number) {
+    case ErrorNumber::InvalidProcedureCall:
+        return "Invalid procedure call or argument";
     case ErrorNumber::Overflow:
         return "Overflow";
     case ErrorNumber::OutOfMemory:

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Helpers shared by the widget tests: reading the canvas image, waiting for a window.
+// Helpers shared by the widget tests: the expected title, reading the canvas image.
 
-#include "runtime/CanvasWidget.h"
+#include "reference/ExpectedTitle.h"
 #include "runtime/ColorValue.h"
 #include "runtime/PictureBox.h"
+#include "runtime/testing/Testing.h"
 
 #include <QImage>
 #include <QSet>
@@ -16,17 +17,9 @@
 
 namespace testing {
 
-// The window's title for a grid of whole cells, written out independently of the redraw.
-inline std::string expectedTitle(int rows, int columns)
-{
-    return std::string(33, ' ') +
-           "ZORVANTI with Grid Dimensions equal to (Rows = " + std::to_string(rows) +
-           ") (Columns = " + std::to_string(columns) + ")";
-}
-
 inline const QImage& imageOf(const runtime::PictureBox& box)
 {
-    return static_cast<runtime::CanvasWidget*>(box.widget())->image();
+    return runtime::testing::pictureOf(box);
 }
 
 inline qreal ratioOf(const runtime::PictureBox& box)

@@ -293,6 +293,49 @@ private:
     qint64 m_pid = 0;
 };
 
+// Promptly, with status 0, and without a word: whatever the program printed is a warning or a
+// sanitizer's report.
+inline void endedWell(Program& program)
+{
+    QVERIFY(program.finished());
+    const QString errors = program.errors();
+    if (!errors.isEmpty()) {
+        // Printed apart: a failure message is cut short.
+        qInfo("the program printed:\n%s", qPrintable(errors));
+        QFAIL("the program printed warnings or reports");
+    }
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// Where the canvas lies in a screenshot of the client area: it fills the window right of the
+// control panel, inside a dark border.
+struct CanvasArea {
+    QRect outer;
+    QRect interior;
+};
+
+// Read off the window as it shows the canvas at first: the border is the first dark pixel of
+// the top row, the panel left of it being the window's background, and as thick as it is dark
+// across the middle, where the interior starts with a grey line. Empty where none is found.
+inline CanvasArea canvasIn(const QImage& window)
+{
+    const auto dark = [&](int x, int y) { return qGray(window.pixel(x, y)) < 64; };
+    int left = 0;
+    while (left < window.width() && !dark(left, 0)) {
+        ++left;
+    }
+    int border = 0;
+    while (left + border < window.width() && dark(left + border, window.height() / 2)) {
+        ++border;
+    }
+    if (left == window.width() || border == 0) {
+        return {};
+    }
+    const QRect outer(left, 0, window.width() - left, window.height());
+    return {outer, outer.adjusted(border, border, -border, -border)};
+}
+
 // Starts the X session, makes the test a client of it for its screenshots, and runs the test.
 template <class Test>
 int execUnderX(int argc, char* argv[], QSize screen, const QString& windowManagerConfig = {})

@@ -2,8 +2,8 @@
 // The canvas's picture defers and batches its writes; whatever the order of drawing, the
 // finished picture must be exactly what drawing each line at once gives.
 
-#include "runtime/CanvasImage.h"
-#include "runtime/Raster.h"
+#include "private/CanvasImage.h"
+#include "private/Raster.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -37,7 +37,6 @@ public:
                 m_image.bytesPerLine() / 4};
     }
     const QImage& image() const { return m_image; }
-    QImage& image() { return m_image; }
 
 private:
     QImage m_image;
@@ -102,7 +101,7 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
         const int from = edgeToEdge ? 0 : any(45) - 4;
         const int to = edgeToEdge ? 60 : any(45) - 4;
         const int at = any(30) - 3;
-        switch (any(9)) {
+        switch (any(8)) {
         case 0: {
             const QRgb background = anyColor();
             deferred.clear(background);
@@ -127,24 +126,6 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
             break;
         }
         case 6: {
-            const QPointF a(any(37), any(23));
-            const QPointF b(any(37), any(23));
-            if (a.x() != b.x() && a.y() != b.y()) {
-                const CanvasPen slanted{pen.width, pen.dotted, pen.pixel};
-                deferred.slantedLine(a, b, slanted);
-                QPainter painter(&atOnce.image());
-                QPen qpen{QColor::fromRgb(pen.pixel)};
-                qpen.setWidth(pen.width);
-                qpen.setCapStyle(Qt::FlatCap);
-                if (pen.dotted) {
-                    qpen.setDashPattern({1.0, 1.0});
-                }
-                painter.setPen(qpen);
-                painter.drawLine(a, b);
-            }
-            break;
-        }
-        case 7: {
             size = QSize(1 + any(45), 1 + any(30));
             const bool keep = any(2) == 0;
             const QRgb background = anyColor();

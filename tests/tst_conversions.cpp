@@ -183,17 +183,21 @@ void TestConversions::integerToText_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("the starting spacing") << 20 << "20";
     QTest::newRow("no leading blank for positives") << 160 << "160";
+    QTest::newRow("zero") << 0 << "0";
     QTest::newRow("negative") << -5 << "-5";
+    QTest::newRow("the largest") << 32767 << "32767";
     QTest::newRow("the smallest") << -32768 << "-32768";
 }
 
+// Whatever the text shows reads back as the same number, to the ends of the 16-bit range.
 void TestConversions::integerToText()
 {
     QFETCH(int, value);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(toText(static_cast<std::int16_t>(value))), text);
+    const std::string written = toText(static_cast<std::int16_t>(value));
+    QCOMPARE(QString::fromStdString(written), text);
+    QCOMPARE(int(toInteger(written)), value);
 }
 
 void TestConversions::singleToText_data()

@@ -3,34 +3,33 @@
 // outside as a user would, read back through the title and a screenshot.
 
 #include "XSession.h"
+#include "reference/ExpectedTitle.h"
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
 using testing::ActionTimeout;
+using testing::endedWell;
 using testing::Program;
 
 namespace {
 
-const QString Indent(33, ' ');
-
 QString title(int rows, int columns)
 {
-    return Indent +
-           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
-               .arg(rows)
-               .arg(columns);
+    return QString::fromStdString(testing::expectedTitle(rows, columns));
 }
 
-// Empty when the client area shows the stored layout's canvas with a grey grid every 20
-// pixels on white; otherwise the first pixel that does not.
+// Empty when the client area shows a canvas with a grey grid every 20 pixels on white;
+// otherwise the first pixel that does not.
 QString gridMismatch(const QImage& window)
 {
     constexpr QRgb Grey = 0xFF9B9B9B;
     constexpr QRgb White = 0xFFFFFFFF;
-    constexpr int CanvasLeft = 120;
-    const QRect interior(CanvasLeft + 1, 1, window.width() - CanvasLeft - 2, window.height() - 2);
+    const QRect interior = testing::canvasIn(window).interior;
+    if (interior.isEmpty()) {
+        return QStringLiteral("no canvas right of the control panel");
+    }
     for (int y = interior.top(); y <= interior.bottom(); ++y) {
         for (int x = interior.left(); x <= interior.right(); ++x) {
             const bool onLine = (x - interior.left()) % 20 == 0 || (y - interior.top()) % 20 == 0;
@@ -41,9 +40,6 @@ QString gridMismatch(const QImage& window)
                     .arg(window.pixel(x, y), 8, 16);
             }
         }
-    }
-    if (qGray(window.pixel(CanvasLeft, 300)) > 64) {
-        return QStringLiteral("no border left of the canvas");
     }
     return {};
 }
@@ -64,8 +60,8 @@ class TestEndToEnd : public QObject {
 
 private slots:
     void opensWithTheGrid();
-    void endsWithAltX();
-    void endsWhenClosed();
+    void ends_data();
+    void ends();
     void startsQuietlyInAnyLocale_data();
     void startsQuietlyInAnyLocale();
     void followsResizing();
@@ -90,29 +86,27 @@ void TestEndToEnd::opensWithTheGrid()
         QVERIFY(program.framedScreenshot().save(picture));
     }
     program.close();
-    QVERIFY(program.finished());
+    endedWell(program);
 }
 
-void TestEndToEnd::endsWithAltX()
+void TestEndToEnd::ends_data()
 {
-    Program program;
-    QVERIFY(program.start());
-    program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    QTest::addColumn<bool>("altX");
+    QTest::newRow("Alt+X") << true;
+    QTest::newRow("closed from the title bar") << false;
 }
 
-void TestEndToEnd::endsWhenClosed()
+void TestEndToEnd::ends()
 {
+    QFETCH(bool, altX);
     Program program;
     QVERIFY(program.start());
-    program.close();
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    if (altX) {
+        program.key("alt+x");
+    } else {
+        program.close();
+    }
+    endedWell(program);
 }
 
 void TestEndToEnd::startsQuietlyInAnyLocale_data()
@@ -139,9 +133,7 @@ void TestEndToEnd::startsQuietlyInAnyLocale()
     QVERIFY(program.start({}, locale));
     QCOMPARE(program.title(), title(30, 40));
     program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    endedWell(program);
 }
 
 void TestEndToEnd::followsResizing()
@@ -158,9 +150,7 @@ void TestEndToEnd::followsResizing()
     QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(30, 40), ActionTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(gridMismatch(program.screenshot()).isEmpty(), ActionTimeout);
     program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    endedWell(program);
 }
 
 void TestEndToEnd::minimisingAndRestoringKeepTheGrid()
@@ -175,15 +165,16 @@ void TestEndToEnd::minimisingAndRestoringKeepTheGrid()
     QCOMPARE(program.title(), title(30, 40));
     QTRY_VERIFY_WITH_TIMEOUT(gridMismatch(program.screenshot()).isEmpty(), ActionTimeout);
     program.close();
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    endedWell(program);
 }
 
 void TestEndToEnd::settingsAndPalette()
 {
     Program program;
     QVERIFY(program.start());
+    QVERIFY(program.settled());
+    const QRect canvas = testing::canvasIn(program.screenshot()).interior;
+    QVERIFY(!canvas.isEmpty());
     program.click(Millimetres);
     QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(7, 10), ActionTimeout);
     // Thickness 3: open the list, two entries down, take it.
@@ -193,24 +184,25 @@ void TestEndToEnd::settingsAndPalette()
     program.click(swatch(1, 2));    // on navy
     constexpr QRgb Black = 0xFF000000;
     constexpr QRgb Navy = 0xFF000080;
-    // The interior starts at (121, 1); the line at 20 mm is 75.6 pixels down and 3 thick.
-    const auto interior = [&](int x, int y) { return program.screenshot().pixel(121 + x, 1 + y); };
+    // The line at 20 mm is 75.6 pixels down and 3 thick.
+    const auto interior = [&](int x, int y) {
+        return program.screenshot().pixel(canvas.topLeft() + QPoint(x, y));
+    };
     QTRY_COMPARE_WITH_TIMEOUT(interior(30, 30), Navy, ActionTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(interior(30, 76), Black, ActionTimeout);
     const QImage shot = program.screenshot();
+    const auto shown = [&](int x, int y) { return shot.pixel(canvas.topLeft() + QPoint(x, y)); };
     for (int y : {75, 76, 77}) {
-        QCOMPARE(shot.pixel(121 + 30, 1 + y), Black);
+        QCOMPARE(shown(30, y), Black);
     }
     for (int y : {74, 78}) {
-        QCOMPARE(shot.pixel(121 + 30, 1 + y), Navy);
+        QCOMPARE(shown(30, y), Navy);
     }
     // Vertical lines 20 mm apart as well, and the title still counts millimetre cells.
-    QCOMPARE(shot.pixel(121 + 76, 1 + 30), Black);
+    QCOMPARE(shown(76, 30), Black);
     QCOMPARE(program.title(), title(7, 10));
     program.key("alt+x");
-    QVERIFY(program.finished());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    endedWell(program);
 }
 
 // A right click on the canvas, "Save Image…" from its menu, a name typed into the dialog: the
@@ -281,7 +273,7 @@ void TestEndToEnd::showsItsIconAndClass()
     // The desktop entry's StartupWMClass names the window's class.
     QCOMPARE(program.property("WM_CLASS").section('"', 3, 3), QStringLiteral(ZORVANTI_WM_CLASS));
     program.close();
-    QVERIFY(program.finished());
+    endedWell(program);
 }
 
 int main(int argc, char* argv[])

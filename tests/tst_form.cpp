@@ -11,6 +11,7 @@
 #include "runtime/OptionButton.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -156,6 +157,9 @@ private slots:
     void paintsQuietlyAtAnySize();
     void unloadingEndsEventsAndDoEvents();
     void closingTheWindowUnloadsIt();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestForm::buildsControlsAsStored()

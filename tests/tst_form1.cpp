@@ -2,14 +2,13 @@
 // The grid window as it starts: its controls as stored, its settings after loading, its
 // layout on resizing, its tab order and captions, and how it ends.
 
+#include "Form1Actions.h"
 #include "TestSupport.h"
-#include "WindowActions.h"
 #include "form/Form1.h"
 #include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
@@ -22,6 +21,7 @@
 using form::Form1;
 using runtime::RGB;
 using testing::chooseThickness;
+using testing::clickArrow;
 using testing::clickOption;
 using testing::expectedTitle;
 using testing::scrollBar;
@@ -83,12 +83,7 @@ const QMap<QString, UserAction>& userActions()
         {"mm", [](Form1& w) { clickOption(w.Option1[1]); }},
         {"px", [](Form1& w) { clickOption(w.Option1[0]); }},
         // The scroll bar's right arrow, and the groove between the thumb and it.
-        {"arrow",
-         [](Form1& w) {
-             QScrollBar* bar = scrollBar(w);
-             QTest::mouseClick(bar, Qt::LeftButton, {},
-                               QPoint(bar->width() - 2, bar->height() / 2));
-         }},
+        {"arrow", [](Form1& w) { clickArrow(w, true); }},
         {"page",
          [](Form1& w) {
              QScrollBar* bar = scrollBar(w);
@@ -140,11 +135,14 @@ private slots:
     void palette();
     void swatchColourIsReadAtThePress();
     void accessibleNames();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestForm1::cleanup()
 {
-    runtime::setEventProcessingHook({});
+    runtime::testing::setEventProcessingHook({});
 }
 
 void TestForm1::startsWithTheStoredSettings()
@@ -370,6 +368,10 @@ void TestForm1::settingReactions_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("solid");
     QTest::addColumn<bool>("millimetres");
+    // How many redraws run to their end is the window's own order of calls, and each is a full
+    // pass over a canvas that may be 4K: the unit and style reactions call the spacing's, which
+    // redraws, then redraw themselves; turning the style solid from the thickness reaction adds
+    // the style's two. The pixels cannot tell one redraw from three; this column can.
     QTest::addColumn<int>("redraws");
 
     // clang-format off

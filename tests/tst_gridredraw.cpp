@@ -7,11 +7,13 @@
 #include "form/Form1.h"
 #include "grid/GridRedraw.h"
 #include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using form::Form1;
 using runtime::ColorValue;
@@ -115,7 +117,7 @@ Picture pictureOf(const Form1& window)
 // Minimising leaves everything as it is; restoring redraws with the settings unchanged.
 Picture cleanRedraw(Form1& window)
 {
-    runtime::setEventProcessingHook({});
+    runtime::testing::setEventProcessingHook({});
     window.widget()->setWindowState(Qt::WindowMinimized);
     window.widget()->setWindowState(Qt::WindowNoState);
     return pictureOf(window);
@@ -170,11 +172,14 @@ private slots:
     void actionsDuringARedraw();
     void endingDuringARedraw_data();
     void endingDuringARedraw();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestGridRedraw::cleanup()
 {
-    runtime::setEventProcessingHook({});
+    runtime::testing::setEventProcessingHook({});
 }
 
 void TestGridRedraw::cellsAreWholeCells_data()
@@ -290,7 +295,8 @@ void TestGridRedraw::redrawingAgainChangesNothing()
     const Picture second = cleanRedraw(window);
     QCOMPARE(second.title, first.title);
     QCOMPARE(second.image, first.image);
-    QVERIFY(second.title.starts_with(std::string(33, ' ') + "ZORVANTI"));
+    QCOMPARE(second.title, expectedTitle(static_cast<int>(window.Picture1.ScaleHeight()) / 20,
+                                         static_cast<int>(window.Picture1.ScaleWidth()) / 20));
 }
 
 void TestGridRedraw::actionsDuringARedraw_data()
@@ -321,7 +327,7 @@ void TestGridRedraw::actionsDuringARedraw()
     window.Show();
     int point = 0;
     const Action act = actions().value(action);
-    runtime::setEventProcessingHook([&] {
+    runtime::testing::setEventProcessingHook([&] {
         ++point;
         if (point >= firstPoint && point < firstPoint + points) {
             act(window, point);
@@ -343,18 +349,25 @@ void TestGridRedraw::actionsDuringARedraw()
 void TestGridRedraw::endingDuringARedraw_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("window closed") << "close";
-    QTest::newRow("E&xit pressed") << "exit";
+    QTest::addColumn<bool>("anotherWindow");
+    QTest::newRow("window closed") << "close" << false;
+    QTest::newRow("E&xit pressed") << "exit" << false;
+    QTest::newRow("window closed, another one still open") << "close" << true;
 }
 
 void TestGridRedraw::endingDuringARedraw()
 {
     QFETCH(QString, how);
+    QFETCH(bool, anotherWindow);
+    std::optional<Form1> other;
+    if (anotherWindow) {
+        other.emplace().Show();
+    }
     Form1 window;
     window.Show();
     const std::string before = window.Caption();
     int point = 0;
-    runtime::setEventProcessingHook([&] {
+    runtime::testing::setEventProcessingHook([&] {
         if (++point == 5) {
             if (how == "close") {
                 window.widget()->close();

@@ -5,11 +5,11 @@
 // through the run-time's hooks. Where the lines should be comes from the grid's rule, worked
 // out here, not from the code that draws them. Run at scale factors 1 and 2.
 
+#include "Form1Actions.h"
 #include "TestSupport.h"
-#include "WindowActions.h"
 #include "form/Form1.h"
 #include "runtime/Dialogs.h"
-#include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -337,6 +337,7 @@ private:
         QTest::keySequence(window.widget(), keys);
     }
 
+    runtime::testing::Session m_runtime;
     std::unique_ptr<QTemporaryDir> m_temporary;
     QString m_folder;
     std::optional<std::string> m_saveAs;
@@ -357,28 +358,29 @@ void TestKeeping::init()
     m_print = [](QPrinter&) { return false; };
     m_messages.clear();
     m_restrictionKind = Restriction::None;
-    runtime::setDialogHooks({.saveFile =
-                                 [this](const runtime::SaveFileRequest&, const std::string&) {
-                                     ++m_saveDialogs;
-                                     // What follows the dialog writes the file.
-                                     m_restriction.impose(m_restrictionKind);
-                                     return m_saveAs;
-                                 },
-                             .message =
-                                 [this](const std::string& text, runtime::MessageKind kind) {
-                                     m_restriction.lift();
-                                     QCOMPARE(kind, runtime::MessageKind::Critical);
-                                     m_messages << QString::fromStdString(text);
-                                 },
-                             .print = [this](QPrinter& printer) { return m_print(printer); }});
+    runtime::testing::answerSaveDialogs(
+        [this](const runtime::SaveFileRequest&, const std::string&) {
+            ++m_saveDialogs;
+            // What follows the dialog writes the file.
+            m_restriction.impose(m_restrictionKind);
+            return m_saveAs;
+        });
+    runtime::testing::answerMessages([this](const std::string& text, runtime::MessageKind kind) {
+        m_restriction.lift();
+        QCOMPARE(kind, runtime::MessageKind::Critical);
+        m_messages << QString::fromStdString(text);
+    });
+    runtime::testing::answerPrintDialogs([this](QPrinter& printer) { return m_print(printer); });
     QGuiApplication::clipboard()->clear();
 }
 
 void TestKeeping::cleanup()
 {
     m_restriction.lift();
-    runtime::setDialogHooks({});
-    runtime::setEventProcessingHook({});
+    runtime::testing::answerSaveDialogs({});
+    runtime::testing::answerMessages({});
+    runtime::testing::answerPrintDialogs({});
+    runtime::testing::setEventProcessingHook({});
 }
 
 std::unique_ptr<Form1> TestKeeping::openWindow()
@@ -457,13 +459,13 @@ void TestKeeping::commandsWaitForTheRedraw()
     const auto window = openWindow();
     QVERIFY(window);
     int given = 0;
-    runtime::setEventProcessingHook([&] {
+    runtime::testing::setEventProcessingHook([&] {
         if (given++ == 3) {
             give(*window, Copy);
         }
     });
     testing::scrollBar(*window)->setValue(9);
-    runtime::setEventProcessingHook({});
+    runtime::testing::setEventProcessingHook({});
     QVERIFY(given > 3);
     QCOMPARE(window->Caption(), testing::expectedTitle(602 / 9, 813 / 9));
     QVERIFY(samePixels(QGuiApplication::clipboard()->image(), testing::imageOf(window->Picture1)));

@@ -3,19 +3,25 @@
 // it reaches the screen. Run at scale factors 1, 1.5 and 2.
 
 #include "TestSupport.h"
-#include "runtime/Dispatch.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 
+#include <QLineF>
 #include <QTest>
 #include <QWidget>
 
+#include <limits>
+
+// The tests' helpers, before runtime's names come into scope with runtime::testing among them.
+using ::testing::colorsIn;
+using ::testing::columnsOfColor;
+using ::testing::coveredBy;
+using ::testing::imageOf;
+using ::testing::pixelAt;
+using ::testing::rowsOfColor;
 using namespace runtime;
-using testing::coveredBy;
-using testing::imageOf;
-using testing::pixelAt;
 
 namespace {
 
@@ -94,10 +100,14 @@ private slots:
     void lineCoverage_data();
     void lineCoverage();
     void lineInMillimetres();
-    void slantedLinesAreCrisp();
+    void onlyHorizontalAndVerticalLines_data();
+    void onlyHorizontalAndVerticalLines();
     void autoRedrawDecidesWhatAResizeKeeps_data();
     void autoRedrawDecidesWhatAResizeKeeps();
     void screenIsUpdatedOnceWhenTheProcedureEnds();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestPictureBox::interiorExcludesTheBorder_data()
@@ -197,7 +207,7 @@ void TestPictureBox::backColorClears()
     window.Canvas.Line(0, 10, 100, 10, Ink);
     window.Canvas.setBackColor(RGB(255, 128, 0));
     QCOMPARE(window.Canvas.BackColor(), RGB(255, 128, 0));
-    QCOMPARE(testing::colorsIn(imageOf(window.Canvas)), QStringLiteral("ff8000"));
+    QCOMPARE(colorsIn(imageOf(window.Canvas)), QStringLiteral("ff8000"));
 }
 
 void TestPictureBox::lineCoverage_data()
@@ -233,8 +243,7 @@ void TestPictureBox::lineCoverage()
     QSet<int> expected = coveredBy(at, penWidth, image.devicePixelRatio());
     const int extent = horizontal ? image.height() : image.width();
     expected.removeIf([extent](int i) { return i < 0 || i >= extent; });
-    const QSet<int> inked =
-        horizontal ? testing::rowsOfColor(image, Ink) : testing::columnsOfColor(image, Ink);
+    const QSet<int> inked = horizontal ? rowsOfColor(image, Ink) : columnsOfColor(image, Ink);
     QCOMPARE(inked, expected);
     // Sharp: nothing is blended, every pixel is the ink or the paper.
     QVERIFY(onlyInkAndPaper(image));
@@ -248,21 +257,36 @@ void TestPictureBox::lineInMillimetres()
     canvas.setScaleMode(ScaleUnit::Millimetres);
     canvas.Line(0, 20, canvas.ScaleWidth(), 20, Ink);
     const QImage& image = imageOf(canvas);
-    QCOMPARE(testing::rowsOfColor(image, Ink),
-             coveredBy(20 * 96 / 25.4, 1, image.devicePixelRatio()));
+    QCOMPARE(rowsOfColor(image, Ink), coveredBy(20 * 96 / 25.4, 1, image.devicePixelRatio()));
 }
 
-void TestPictureBox::slantedLinesAreCrisp()
+void TestPictureBox::onlyHorizontalAndVerticalLines_data()
 {
+    QTest::addColumn<QLineF>("line");
+    const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
+    QTest::newRow("slanted") << QLineF(0, 0, 80, 60);
+    QTest::newRow("slanted by less than a pixel") << QLineF(0, 10, 100, 10.25);
+    QTest::newRow("a position that is not a number") << QLineF(nan, 10, 100, 10);
+    QTest::newRow("an end that is not a number") << QLineF(30, 0, 30, nan);
+}
+
+// The canvas draws in spans; any other line is refused, and nothing of it drawn.
+void TestPictureBox::onlyHorizontalAndVerticalLines()
+{
+    QFETCH(QLineF, line);
     CanvasWindow window;
     window.Show();
     window.Canvas.setDrawWidth(2);
-    window.Canvas.Line(0, 0, 80, 60, Ink);
-    const QImage& image = imageOf(window.Canvas);
-    const qreal ratio = image.devicePixelRatio();
-    QCOMPARE(pixelAt(image, int(40 * ratio), int(30 * ratio)), Ink);
-    QCOMPARE(pixelAt(image, int(40 * ratio), int(5 * ratio)), Paper);
-    QVERIFY(onlyInkAndPaper(image));
+    window.Canvas.Line(0, 40, 100, 40, Ink);
+    const QImage before = imageOf(window.Canvas).copy();
+    try {
+        window.Canvas.Line(static_cast<float>(line.x1()), static_cast<float>(line.y1()),
+                           static_cast<float>(line.x2()), static_cast<float>(line.y2()), Ink);
+        QFAIL("no error raised");
+    } catch (const RuntimeError& error) {
+        QCOMPARE(error.number(), ErrorNumber::InvalidProcedureCall);
+    }
+    QCOMPARE(imageOf(window.Canvas), before);
 }
 
 void TestPictureBox::autoRedrawDecidesWhatAResizeKeeps_data()
@@ -296,7 +320,7 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     QWidget* widget = window.Canvas.widget();
     PaintCounter paints(widget);
     {
-        detail::ProcedureScope procedure;
+        runtime::testing::ProcedureScope procedure;
         window.Canvas.Cls();
         for (int y = 0; y < 80; y += 2) {
             window.Canvas.Line(0, y, 100, y, Ink);

@@ -1,43 +1,45 @@
 // SPDX-License-Identifier: MIT
 // The built program in a real window under a storm of user actions sent from outside: a few
 // hundred rapid clicks with every button, keys, wheel turns, drags, resizes to any size,
-// minimising and restoring, the canvas's menu opened and closed, then the window is closed. Each
-// run of the program must end with status 0 and print nothing: no painter warning, no sanitizer
-// report and, in the sanitized build, no leak. Once input stops the canvas is what a clean redraw
-// of its settings shows.
+// minimising and restoring, the canvas's menu opened and closed, then the window is closed.
+// Each run of the program must end with status 0 and print nothing: no painter warning, no
+// sanitizer report and, in the sanitized build, no leak. Once input stops the canvas is what a
+// clean redraw of its settings shows.
 //
+// CI runs a few fixed seeds; each is printed.
 // Same actions:    ZORVANTI_REALSTORM_SEED=1234 tst_realstorm (their timing is the machine's)
+// Fresh seeds:     ZORVANTI_REALSTORM_SEEDS=10 tst_realstorm
 // Measure memory:  ZORVANTI_PROGRAM_WRAPPER="/usr/bin/time -v -o rss.txt"
-//                  ZORVANTI_REALSTORM_SIZE=3962x2162 tst_realstorm
+//                  ZORVANTI_REALSTORM_CANVAS=3840x2160 tst_realstorm
 
+#include "RandomInput.h"
 #include "XSession.h"
 
 #include <QDir>
 
-#include <random>
+#include <array>
 
 using testing::ActionTimeout;
+using testing::endedWell;
+using testing::pick;
 using testing::Program;
+using testing::Random;
+using testing::uniform;
 
 namespace {
 
+constexpr std::array CiSeeds{20261218u, 7u, 4242u};
 constexpr int StormActions = 300;
 // Actions sent by one xdotool, without waiting in between.
 constexpr int ChainLength = 15;
-// The stored layout's canvas starts here; the control panel's frame lies this far above the
-// bottom edge, its controls at these places in it.
-constexpr int CanvasLeft = 120;
+// The control panel's frame lies this far above the bottom edge, its controls at these places
+// in it.
 constexpr int PanelAboveBottom = 227;
 const QRect ExitButton(8, 192, 97, 17);
 const QSize FinalSize(1000, 700);
 const QSize Screen(1280, 1024);
-
-using Random = std::mt19937;
-
-int uniform(Random& random, int low, int high)
-{
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
+// Beside a canvas asked for: the control panel, and some room.
+const QSize RoomBesideCanvas(400, 100);
 
 QString number(int value)
 {
@@ -70,32 +72,15 @@ const QStringList Keys{"Tab",   "shift+Tab", "Left",         "Right",   "Up",
 constexpr int RightButton = 3;
 const QList<int> Buttons{1, 1, 1, 2, RightButton, RightButton, 4, 5, 8, 9};
 
-QSize stormSize(Random& random)
-{
-    switch (uniform(random, 0, 7)) {
-    case 0:
-        return {1, 1};
-    case 1:
-        return {1, uniform(random, 1, 900)};
-    case 2:
-        return {uniform(random, 1, 1200), 1};
-    case 3: // narrower than the canvas's left edge
-        return {uniform(random, 2, CanvasLeft - 1), uniform(random, 1, 900)};
-    case 4: // larger than the screen
-        return {uniform(random, Screen.width(), 2 * Screen.width()),
-                uniform(random, Screen.height(), 2 * Screen.height())};
-    default:
-        return {uniform(random, 130, 1200), uniform(random, 50, 900)};
-    }
-}
-
 class Storm {
 public:
-    // A storm that keeps the window's size leaves out resizing and minimising.
-    Storm(Program& program, unsigned seed, bool keepsSize)
+    // A storm that keeps the window's size leaves out resizing and minimising. Sizes go from
+    // 1 x 1 to twice the screen, around the canvas's left edge.
+    Storm(Program& program, unsigned seed, bool keepsSize, int canvasLeft)
         : m_program(program)
         , m_random(seed)
         , m_keepsSize(keepsSize)
+        , m_sizes{.smallest = 1, .canvasLeft = canvasLeft, .screen = Screen, .largest = 2 * Screen}
     {
     }
 
@@ -107,8 +92,7 @@ public:
         const int panelTop = size.height() - PanelAboveBottom;
         const auto pointer = [&] {
             if (uniform(m_random, 0, 1) == 0) {
-                const QPoint control = controls()[uniform(m_random, 0, int(controls().size()) - 1)];
-                return control + QPoint(0, panelTop);
+                return pick(m_random, controls()) + QPoint(0, panelTop);
             }
             QPoint at;
             do {
@@ -127,7 +111,7 @@ public:
             case 1:
                 commands << "windowsize" << window;
                 {
-                    const QSize next = stormSize(m_random);
+                    const QSize next = testing::windowSize(m_random, size, m_sizes);
                     commands << number(next.width()) << number(next.height());
                 }
                 break;
@@ -151,12 +135,12 @@ public:
             case 8:
                 commands << "key"
                          << "--delay"
-                         << "0" << Keys[uniform(m_random, 0, int(Keys.size()) - 1)];
+                         << "0" << pick(m_random, Keys);
                 break;
-            case 9: // the canvas's menu, opened and closed again
-                moveTo(
-                    {uniform(m_random, CanvasLeft + 1, std::max(CanvasLeft + 1, size.width() - 2)),
-                     uniform(m_random, 1, std::max(1, size.height() - 2))});
+            case 9: { // the canvas's menu, opened and closed again
+                const int left = m_sizes.canvasLeft;
+                moveTo({uniform(m_random, left + 1, std::max(left + 1, size.width() - 2)),
+                        uniform(m_random, 1, std::max(1, size.height() - 2))});
                 commands << "click"
                          << "--delay"
                          << "0" << number(RightButton) << "key"
@@ -164,13 +148,14 @@ public:
                          << "0"
                          << "Escape";
                 break;
+            }
             default: {
-                const int button = Buttons[uniform(m_random, 0, int(Buttons.size()) - 1)];
+                const int button = pick(m_random, Buttons);
                 QPoint at = pointer();
                 if (button == RightButton) {
                     // Not on the canvas, whose menu opens dialogs that lead out of the window:
                     // the storm closes that menu at once (above).
-                    at.setX(std::min(at.x(), CanvasLeft - 1));
+                    at.setX(std::min(at.x(), m_sizes.canvasLeft - 1));
                 }
                 moveTo(at);
                 commands << "click"
@@ -187,6 +172,7 @@ private:
     Program& m_program;
     Random m_random;
     bool m_keepsSize = false;
+    testing::SizeLimits m_sizes;
 };
 
 QProcessEnvironment sanitizerEnvironment()
@@ -215,52 +201,48 @@ QSize environmentSize(const char* name, QSize fallback)
                             : fallback;
 }
 
-// Promptly, with status 0, and without a word: whatever the program printed is a warning or a
-// sanitizer's report.
-void endedWell(Program& program)
-{
-    QVERIFY(program.finished());
-    const QString errors = program.errors();
-    if (!errors.isEmpty()) {
-        // Printed apart: a failure message is cut short.
-        qInfo("the program printed:\n%s", qPrintable(errors));
-        QFAIL("the program printed warnings or reports");
-    }
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-}
-
 } // namespace
 
 class TestRealStorm : public QObject {
     Q_OBJECT
 
 private slots:
+    void storm_data();
     void storm();
 };
 
+void TestRealStorm::storm_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed : testing::stormSeeds("ZORVANTI_REALSTORM", CiSeeds)) {
+        QTest::addRow("seed %u", seed) << seed;
+    }
+}
+
 void TestRealStorm::storm()
 {
-    bool replay = false;
-    const auto seed =
-        static_cast<unsigned>(qEnvironmentVariableIntValue("ZORVANTI_REALSTORM_SEED", &replay));
-    const unsigned stormSeed = replay ? seed : std::random_device()() % 1000000000u;
+    QFETCH(unsigned, seed);
     bool counted = false;
     const int count = qEnvironmentVariableIntValue("ZORVANTI_REALSTORM_ACTIONS", &counted);
     const int actions = counted ? count : StormActions;
-    // A size asked for holds through the storm, which then leaves the window's size alone.
-    const QSize asked = environmentSize("ZORVANTI_REALSTORM_SIZE", {});
-    const QSize finalSize = asked.isEmpty() ? FinalSize : asked;
-    qInfo("seed %u, %d actions (replay with ZORVANTI_REALSTORM_SEED=%u)", stormSeed, actions,
-          stormSeed);
+    // A canvas size asked for holds through the storm, which then leaves the window's size alone.
+    const QSize canvasAsked = environmentSize("ZORVANTI_REALSTORM_CANVAS", {});
+    qInfo("seed %u, %d actions (replay with ZORVANTI_REALSTORM_SEED=%u)", seed, actions, seed);
 
     Program program;
     QVERIFY(program.start(wrapper(), sanitizerEnvironment()));
+    // Where the canvas lies, as the window opens: what surrounds it stays the same at any size.
+    QVERIFY(program.settled());
+    const testing::CanvasArea opened = testing::canvasIn(program.screenshot());
+    QVERIFY(!opened.interior.isEmpty());
+    const QSize surround = program.size() - opened.interior.size();
+    const QSize asked = canvasAsked.isEmpty() ? QSize() : canvasAsked + surround;
+    const QSize finalSize = asked.isEmpty() ? FinalSize : asked;
     if (!asked.isEmpty()) {
         program.resize(asked);
         QTRY_COMPARE_WITH_TIMEOUT(program.size(), asked, ActionTimeout);
     }
-    Storm storm(program, stormSeed, !asked.isEmpty());
+    Storm storm(program, seed, !asked.isEmpty(), opened.outer.left());
     int runs = 1;
     // E&xit pressed: that run must have ended well too, and another one goes on.
     const auto keepRunning = [&] {
@@ -295,7 +277,7 @@ void TestRealStorm::storm()
     QTRY_COMPARE_WITH_TIMEOUT(program.size(), finalSize, ActionTimeout);
     QVERIFY(program.settled());
     const QString title = program.title();
-    const QRect canvas(CanvasLeft, 0, finalSize.width() - CanvasLeft, finalSize.height());
+    const QRect canvas(opened.interior.topLeft(), finalSize - surround);
     const QImage stormed = program.screenshot().copy(canvas);
     // Restoring redraws with the settings as they are.
     program.minimise();
@@ -325,9 +307,9 @@ void TestRealStorm::storm()
 int main(int argc, char* argv[])
 {
     // A screen that holds the window at its final size.
-    const QSize final = environmentSize("ZORVANTI_REALSTORM_SIZE", FinalSize);
-    return testing::execUnderX<TestRealStorm>(argc, argv,
-                                              Screen.expandedTo(final + QSize(100, 100)),
+    const QSize canvas = environmentSize("ZORVANTI_REALSTORM_CANVAS", {});
+    const QSize room = canvas.isEmpty() ? FinalSize : canvas + RoomBesideCanvas;
+    return testing::execUnderX<TestRealStorm>(argc, argv, Screen.expandedTo(room + QSize(100, 100)),
                                               ZORVANTI_TESTS_DIR "/openbox-storm.xml");
 }
 

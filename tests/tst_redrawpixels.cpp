@@ -21,6 +21,7 @@ private slots:
     void sameAsAPlainPainter();
 
 private:
+    runtime::testing::Session m_runtime;
     // One window for all the cases, as the benchmark uses it.
     std::unique_ptr<form::Form1> m_window;
 };

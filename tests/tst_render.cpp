@@ -4,9 +4,10 @@
 // settings through its controls; a bad value ends it with one line naming the option and what
 // it takes, and status 2. Run at scale factors 1 and 2, which the program is given too.
 
+#include "Form1Actions.h"
 #include "TestSupport.h"
-#include "WindowActions.h"
 #include "form/Form1.h"
+#include "runtime/testing/Testing.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,7 @@ private slots:
     void saysWhyTheFileCannotBeWritten();
 
 private:
+    runtime::testing::Session m_runtime;
     std::unique_ptr<QTemporaryDir> m_folder;
     QString file(const QString& name) const { return QDir(m_folder->path()).filePath(name); }
 };
@@ -230,8 +232,8 @@ void TestRender::refusesBadValues_data()
         << "--render: \"grid.jpg\": the name must end in .png, .svg or .pdf";
     QTest::newRow("a setting without --render")
         << QStringList{"--spacing", "10"} << "--spacing needs --render FILE";
-    row("an option it does not know", {"--colour", "3"}, "Unknown option 'colour'.");
-    row("a value missing", {"--spacing"}, "Missing value after '--spacing'.");
+    row("an option it does not know", {"--colour", "3"}, "unknown option \"--colour\"");
+    row("a value missing", {"--spacing"}, "--spacing needs a value");
     row("an argument besides", {"grid2.png"}, "unexpected \"grid2.png\"");
 }
 

@@ -18,6 +18,9 @@ class TestScreenChange : public QObject {
 private slots:
     void aDenseScreenRedrawsSharp_data();
     void aDenseScreenRedrawsSharp();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 namespace {

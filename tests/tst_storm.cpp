@@ -8,13 +8,14 @@
 // Replay a seed:   ZORVANTI_STORM_SEED=1234 tst_storm
 // Soak:            ZORVANTI_STORM_SEEDS=50 ZORVANTI_STORM_ACTIONS=20000 tst_storm
 
+#include "Form1Actions.h"
+#include "RandomInput.h"
 #include "TestSupport.h"
 #include "form/Form1.h"
 #include "runtime/EventLoop.h"
+#include "runtime/testing/Testing.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
@@ -30,9 +31,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 
 using form::Form1;
+using testing::chooseThickness;
+using testing::clickArrow;
+using testing::clickOption;
+using testing::pick;
+using testing::Random;
+using testing::scrollBar;
+using testing::uniform;
 
 namespace {
 
@@ -47,18 +54,6 @@ constexpr int LatestPoint = 60;
 constexpr int ActionsShown = 25;
 // An access key clicks its button a moment after the key, well within this many milliseconds.
 constexpr int AccessKeyClickWithin = 500;
-
-using Random = std::mt19937;
-
-int uniform(Random& random, int low, int high)
-{
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
-
-template <class T> const T& pick(Random& random, const std::vector<T>& choices)
-{
-    return choices[static_cast<std::size_t>(uniform(random, 0, int(choices.size()) - 1))];
-}
 
 QString sizeText(QSize size)
 {
@@ -89,11 +84,6 @@ void collectMessages(QtMsgType type, const QMessageLogContext& context, const QS
     } else {
         passOn(type, context, message);
     }
-}
-
-QScrollBar* scrollBar(Form1& window)
-{
-    return static_cast<QScrollBar*>(window.HScroll1.widget());
 }
 
 QRect thumbOf(QScrollBar* bar)
@@ -161,31 +151,15 @@ const std::vector<Qt::MouseButton>& buttons()
     return table;
 }
 
-// A size for the window: the ones that break layouts more often than ordinary ones.
-QSize windowSize(Random& random, QSize now)
+// A size for the window, around its canvas's left edge and the screen.
+QSize windowSize(const Form1& window, Random& random)
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    switch (uniform(random, 0, 9)) {
-    case 0:
-        return {0, 0};
-    case 1:
-        return {1, uniform(random, 0, 1200)};
-    case 2:
-        return {uniform(random, 0, 1500), 1};
-    case 3: // narrower than the canvas's left edge
-        return {uniform(random, 2, 119), uniform(random, 0, 900)};
-    case 4: // at the canvas's left edge: no interior
-        return {uniform(random, 120, 123), uniform(random, 0, 900)};
-    case 5:
-        return {uniform(random, 124, 300), uniform(random, 0, 250)};
-    case 6: // a few pixels either way
-        return now + QSize(uniform(random, -5, 5), uniform(random, -5, 5));
-    case 7: // larger than the screen
-        return {uniform(random, screen.width(), screen.width() * 3 / 2),
-                uniform(random, screen.height(), screen.height() * 3 / 2)};
-    default:
-        return {uniform(random, 300, 1400), uniform(random, 200, 1000)};
-    }
+    return testing::windowSize(random, window.widget()->size(),
+                               {.smallest = 0,
+                                .canvasLeft = window.Picture1.widget()->x(),
+                                .screen = screen,
+                                .largest = {screen.width() * 3 / 2, screen.height() * 3 / 2}});
 }
 
 using Perform = std::function<QString(Form1&, Random&)>;
@@ -200,10 +174,8 @@ const std::vector<Action>& actions()
     static const std::vector<Action> table{
         {6,
          [](Form1& w, Random& r) {
-             QScrollBar* bar = scrollBar(w);
              const bool right = uniform(r, 0, 1) == 1;
-             QTest::mouseClick(bar, Qt::LeftButton, {},
-                               {right ? bar->width() - 2 : 1, bar->height() / 2});
+             clickArrow(w, right);
              return QString(right ? "scroll bar: right arrow" : "scroll bar: left arrow");
          }},
         {4,
@@ -243,21 +215,14 @@ const std::vector<Action>& actions()
          [](Form1& w, Random& r) {
              const int which = uniform(r, 0, 3);
              runtime::OptionButton& option = which < 2 ? w.Option1[which] : w.Option2[which - 2];
-             QTest::mouseClick(option.widget(), Qt::LeftButton);
+             clickOption(option);
              return QStringLiteral("option %1").arg(option.Caption().c_str());
          }},
         {5,
          [](Form1& w, Random& r) {
-             auto* list = static_cast<QComboBox*>(w.Combo1.widget());
              const int thickness = uniform(r, 1, 7);
              const bool take = uniform(r, 0, 4) != 0;
-             list->showPopup();
-             QAbstractItemView* entries = list->view();
-             QTest::keyClick(entries, Qt::Key_Home);
-             for (int entry = 1; entry < thickness; ++entry) {
-                 QTest::keyClick(entries, Qt::Key_Down);
-             }
-             QTest::keyClick(entries, take ? Qt::Key_Return : Qt::Key_Escape);
+             chooseThickness(w, thickness, take);
              return QStringLiteral("list: %1 %2").arg(take ? "choose" : "leave").arg(thickness);
          }},
         {2,
@@ -303,7 +268,7 @@ const std::vector<Action>& actions()
          }},
         {8,
          [](Form1& w, Random& r) {
-             const QSize size = windowSize(r, w.widget()->size());
+             const QSize size = windowSize(w, r);
              w.widget()->resize(size);
              return QStringLiteral("resize to %1").arg(sizeText(size));
          }},
@@ -413,15 +378,6 @@ State cleanRedrawOf(const State& settings)
     return stateOf(fresh);
 }
 
-std::string title(double rows, double columns)
-{
-    return std::string(33, ' ') +
-           QStringLiteral("ZORVANTI with Grid Dimensions equal to (Rows = %1) (Columns = %2)")
-               .arg(rows)
-               .arg(columns)
-               .toStdString();
-}
-
 // One seed's storm over as many windows as it closes.
 class Storm {
 public:
@@ -429,13 +385,13 @@ public:
         : m_seed(seed)
         , m_random(seed)
     {
-        runtime::setEventProcessingHook([this] { atEventProcessingPoint(); });
+        runtime::testing::setEventProcessingHook([this] { atEventProcessingPoint(); });
     }
     // Leaves nothing behind that the next storm would start from: no button held down, no
     // list open.
     ~Storm()
     {
-        runtime::setEventProcessingHook({});
+        runtime::testing::setEventProcessingHook({});
         for (Qt::MouseButton button : buttons()) {
             QTest::mouseRelease(m_window->widget(), button);
         }
@@ -589,7 +545,7 @@ private:
             messages().clear();
             return "Qt warned: " + all;
         }
-        if (runtime::deepestEventProcessing() > 1) {
+        if (runtime::testing::deepestEventProcessing() > 1) {
             return "a redraw ran inside another";
         }
         if (m_closed) {
@@ -598,7 +554,8 @@ private:
         const State now = stateOf(*m_window);
         const double rows = std::floor(m_window->Picture1.ScaleHeight() / now.spacing);
         const double columns = std::floor(m_window->Picture1.ScaleWidth() / now.spacing);
-        if (now.title != title(rows, columns)) {
+        if (now.title !=
+            testing::expectedTitle(static_cast<int>(rows), static_cast<int>(columns))) {
             return QStringLiteral("the title is \"%1\" for %2 rows and %3 columns")
                 .arg(now.title.c_str())
                 .arg(rows)
@@ -637,10 +594,9 @@ private:
                                   ->grabWindow(window->winId())
                                   .toImage()
                                   .convertToFormat(image.format());
-        const QPoint corner =
-            (m_window->Picture1.widget()->pos() +
-             QPoint(runtime::CanvasWidget::BorderWidth, runtime::CanvasWidget::BorderWidth)) *
-            ratio;
+        const QPoint corner = (m_window->Picture1.widget()->pos() +
+                               runtime::testing::interiorOf(m_window->Picture1).topLeft()) *
+                              ratio;
         const QRect shown =
             QRect(corner, image.size()) & screen.rect() & QRect(QPoint(), window->size() * ratio);
         for (int y = shown.top(); y <= shown.bottom(); ++y) {
@@ -684,6 +640,8 @@ private:
         std::string title;
     };
 
+    // Each seed starts from a fresh run-time: what one storm's nesting left is not the next's.
+    runtime::testing::Session m_runtime;
     unsigned m_seed = 0;
     Random m_random;
     std::unique_ptr<Form1> m_window;
@@ -739,23 +697,7 @@ void TestStorm::storm_data()
     QTest::addColumn<int>("actions");
 
     const int actions = environmentNumber("ZORVANTI_STORM_ACTIONS", CiActions);
-    bool one = false;
-    const auto replay =
-        static_cast<unsigned>(qEnvironmentVariableIntValue("ZORVANTI_STORM_SEED", &one));
-    if (one) {
-        QTest::addRow("seed %u", replay) << replay << actions;
-        return;
-    }
-    const int soak = environmentNumber("ZORVANTI_STORM_SEEDS", 0);
-    if (soak > 0) {
-        std::random_device fresh;
-        for (int i = 0; i < soak; ++i) {
-            const unsigned seed = fresh() % 1000000000u;
-            QTest::addRow("seed %u", seed) << seed << actions;
-        }
-        return;
-    }
-    for (unsigned seed : CiSeeds) {
+    for (unsigned seed : testing::stormSeeds("ZORVANTI_STORM", CiSeeds)) {
         QTest::addRow("seed %u", seed) << seed << actions;
     }
 }

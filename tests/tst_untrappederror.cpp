@@ -7,6 +7,7 @@
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,12 +67,15 @@ class TestUntrappedError : public QObject {
 
 private slots:
     void endsTheProgramWithTheMessage();
+
+private:
+    runtime::testing::Session m_runtime;
 };
 
 void TestUntrappedError::endsTheProgramWithTheMessage()
 {
     QStringList reports;
-    setUntrappedErrorHandler(
+    runtime::testing::setUntrappedErrorHandler(
         [&](const RuntimeError& error) { reports << QString::fromStdString(error.report()); });
     Failing window;
     window.Show();

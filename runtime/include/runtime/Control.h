@@ -32,19 +32,11 @@ public:
     float Top() const;
     float Width() const;
     float Height() const;
-    void setLeft(float left);
     void setTop(float top);
     void setWidth(float width);
     void setHeight(float height);
 
     bool Enabled() const;
-    void setEnabled(bool enabled);
-    // Whether the control is drawn when its window is shown.
-    bool Visible() const;
-    void setVisible(bool visible);
-
-    std::string ToolTipText() const;
-    void setToolTipText(const std::string& text);
     // The name assistive technology announces.
     void setAccessibleName(const std::string& name);
 
@@ -55,6 +47,7 @@ public:
     void bind(EventKind event, Procedure procedure);
     void bindMouseDown(MouseProcedure procedure);
     void bindKeyDown(KeyProcedure procedure);
+    // Whether a procedure may be bound to the event; binding one to any other fails.
     virtual bool raises(EventKind event) const = 0;
 
 protected:

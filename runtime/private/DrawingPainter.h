@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime/CanvasImage.h"
+#include "private/CanvasImage.h"
 
 #include <QSizeF>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What a user does to the grid window, through its widgets.
+// What a user does to the grid window's control panel, through its widgets' events.
 
 #include "form/Form1.h"
 
@@ -12,13 +12,26 @@
 
 namespace testing {
 
+inline QScrollBar* scrollBar(form::Form1& window)
+{
+    return static_cast<QScrollBar*>(window.HScroll1.widget());
+}
+
+// A click on the spacing's left or right arrow.
+inline void clickArrow(form::Form1& window, bool right)
+{
+    QScrollBar* bar = scrollBar(window);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, {right ? bar->width() - 2 : 1, bar->height() / 2});
+}
+
 inline void clickOption(runtime::OptionButton& option)
 {
     QTest::mouseClick(option.widget(), Qt::LeftButton);
 }
 
-// Opens the list, walks down to the entry and takes it with Return.
-inline void chooseThickness(form::Form1& window, int thickness)
+// Opens the thickness list, walks down to the entry, and takes it with Return or leaves the
+// list with Escape.
+inline void chooseThickness(form::Form1& window, int thickness, bool take = true)
 {
     auto* list = static_cast<QComboBox*>(window.Combo1.widget());
     list->showPopup();
@@ -27,15 +40,11 @@ inline void chooseThickness(form::Form1& window, int thickness)
     for (int entry = 1; entry < thickness; ++entry) {
         QTest::keyClick(entries, Qt::Key_Down);
     }
-    QTest::keyClick(entries, Qt::Key_Return);
+    QTest::keyClick(entries, take ? Qt::Key_Return : Qt::Key_Escape);
 }
 
-inline QScrollBar* scrollBar(form::Form1& window)
-{
-    return static_cast<QScrollBar*>(window.HScroll1.widget());
-}
-
-// Left for the background, right for the lines; the middle button redraws alone.
+// A click on a swatch: the left button takes its colour for the background, the right one for
+// the lines; the middle one redraws alone.
 inline void pressSwatch(form::Form1& window, int index, Qt::MouseButton button)
 {
     QTest::mouseClick(window.Pic[index].widget(), button);

@@ -46,11 +46,12 @@ struct ControlDescription {
     bool tabStop = true;
     // A text field that shows what the program writes and takes no typing.
     bool locked = false;
-    // Scroll bar range, steps and position.
+    // Scroll bar range and steps.
     int min = 0;
     int max = 32767;
     int smallChange = 1;
     int largeChange = 1;
+    // The scroll bar's position, or whether an option button is chosen (non-zero).
     int value = 0;
     // List entries.
     std::vector<std::string> items = {};

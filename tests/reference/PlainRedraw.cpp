@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "PlainRedraw.h"
 
+#include "ExpectedTitle.h"
 #include "form/Form1.h"
-#include "grid/GridRedraw.h"
+#include "runtime/testing/Testing.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -42,8 +43,7 @@ std::string plainRedraw(QImage& image, const PlainGrid& grid)
     for (int x = 0; x <= width; x += grid.spacing) {
         painter.drawLine(QPointF(x + centre, 0), QPointF(x + centre, height));
     }
-    return grid::gridTitle(static_cast<float>(height / grid.spacing),
-                           static_cast<float>(width / grid.spacing));
+    return testing::expectedTitle(height / grid.spacing, width / grid.spacing);
 }
 
 PlainGrid plainGrid(const RedrawCase& redraw, qreal ratio)
@@ -53,9 +53,11 @@ PlainGrid plainGrid(const RedrawCase& redraw, qreal ratio)
 
 void setUp(form::Form1& window, const RedrawCase& redraw)
 {
-    // The panel's width to the left of the canvas, the border on every side.
-    const QSize surround(120 + 2, 2);
-    window.widget()->resize(redraw.canvas + surround);
+    // The canvas keeps its left edge, right of the control panel, and fills the rest of the
+    // window with its border.
+    const QWidget* canvas = window.Picture1.widget();
+    const QSize border = canvas->size() - runtime::testing::interiorOf(window.Picture1).size();
+    window.widget()->resize(QSize(canvas->x(), 0) + redraw.canvas + border);
     if (window.HScroll1.Value() != redraw.spacing) {
         window.HScroll1.setValue(static_cast<std::int16_t>(redraw.spacing));
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime/CanvasImage.h"
-#include "runtime/Dispatch.h"
+#include "private/CanvasImage.h"
+#include "private/Dispatch.h"
 
 #include <QWidget>
 
@@ -31,7 +31,7 @@ public:
     void setKeepsDrawing(bool keep) { m_keepsDrawing = keep; }
 
     void clear();
-    // Positions in logical pixels of the interior.
+    // A horizontal or vertical line; positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
 
     // The interior as drawn so far. Holding a copy while drawing goes on makes the next

@@ -14,7 +14,6 @@ public:
                   const Control* container);
 
     std::string Caption() const;
-    void setCaption(const std::string& caption);
 
     bool raises(EventKind event) const override { return event == EventKind::Click; }
 

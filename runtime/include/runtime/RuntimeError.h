@@ -8,6 +8,7 @@ namespace runtime {
 
 // The run-time's errors, numbered as the window's code expects to meet them.
 enum class ErrorNumber : int {
+    InvalidProcedureCall = 5,
     Overflow = 6,
     OutOfMemory = 7,
     TypeMismatch = 13,

@@ -3,7 +3,6 @@
 
 // The standard dialogs, each modal over its window.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,17 +33,5 @@ void MsgBox(const Form& owner, const std::string& title, const std::string& text
 
 // The print dialog for `printer`: false if the user cancelled.
 bool ShowPrintDialog(const Form& owner, QPrinter& printer);
-
-// For tests: answers the dialogs in the user's place. A dialog whose answer is given is not
-// shown at all; an empty function lets that dialog be shown again.
-struct DialogHooks {
-    // The folder in the request is the one the dialog would open.
-    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
-        saveFile;
-    std::function<void(const std::string& text, MessageKind kind)> message;
-    // Given the printer as the dialog would set it up; sets it as the user would.
-    std::function<bool(QPrinter& printer)> print;
-};
-void setDialogHooks(DialogHooks answers);
 
 } // namespace runtime

@@ -4,13 +4,36 @@
 // How procedures run: the run-time's bookkeeping behind events, DoEvents and the end of the
 // program. Used by the controls and the window; not by the window's own code.
 
+#include "runtime/Dialogs.h"
 #include "runtime/Events.h"
+
+#include <functional>
+#include <memory>
 
 namespace runtime {
 class Form;
-}
+class RuntimeError;
+} // namespace runtime
 
 namespace runtime::detail {
+
+struct SessionState;
+
+// Owns the run-time's process-wide state: the procedures running, the loaded windows, the work
+// waiting for idle, the end of the program and the tests' hooks. runtime::start makes one for
+// the program's run; a test makes its own through runtime::testing::Session. At most one exists
+// at a time, made after the QApplication, and every window is gone before it. Each starts from
+// nothing.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    std::unique_ptr<SessionState> m_state;
+};
 
 // Marks one procedure as running. When the outermost one returns, the deferred screen
 // updates are made, so that a procedure's drawing reaches the screen once, at its end.
@@ -53,5 +76,18 @@ void formUnloaded();
 // True once an untrapped error has been met: no further procedure runs.
 bool programEnding();
 int exitStatus();
+
+// For tests, through runtime::testing.
+void setEventProcessingHook(std::function<void()> hook);
+// The standard dialogs' answers in the user's place: a dialog with an answer is not shown.
+struct DialogAnswers {
+    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
+        saveFile;
+    std::function<void(const std::string& text, MessageKind kind)> message;
+    std::function<bool(QPrinter& printer)> print;
+};
+DialogAnswers& dialogAnswers();
+int deepestEventProcessing();
+void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
 
 } // namespace runtime::detail

@@ -46,7 +46,8 @@ public:
 
     void Cls();
     // From (x1, y1) to (x2, y2) in the canvas's unit, with the current pen; the end point itself
-    // is not drawn.
+    // is not drawn. The canvas draws horizontal and vertical lines alone: any other line, or a
+    // coordinate that is not a number, raises InvalidProcedureCall and draws nothing.
     void Line(float x1, float y1, float x2, float y2, ColorValue color);
 
     bool raises(EventKind event) const override

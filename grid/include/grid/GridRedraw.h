@@ -13,13 +13,15 @@ class PictureBox;
 
 namespace grid {
 
-// Where the redraw reads its settings and writes its result. Each is asked at the moment it is
-// needed, so the redraw always sees the settings as they are then.
-struct GridSettings {
+// The window as the redraw sees it: the canvas it draws on, where it reads the spacing and the
+// line colour, where it writes the title, and whether the window is still loaded. Each is asked
+// at the moment it is needed, so the redraw always sees the window as it is then.
+struct RedrawTarget {
     runtime::PictureBox& canvas;
     std::function<std::int16_t()> spacing;
     std::function<runtime::ColorValue()> lineColor;
     std::function<void(const std::string&)> showTitle;
+    std::function<bool()> loaded;
 };
 
 // Wipes the canvas, draws every grid line again and reports the whole cells in the title.
@@ -27,10 +29,10 @@ struct GridSettings {
 // The horizontal pass lets pending events run after each line, so a reaction can ask for a
 // redraw while one is running. That redraw does not nest: the running one starts over from a
 // cleared canvas at its next event-processing point, with the settings of that moment, and
-// stops there for good once the window has closed.
+// stops there for good once its window has closed, whatever other windows are still open.
 class GridRedraw {
 public:
-    explicit GridRedraw(GridSettings settings);
+    explicit GridRedraw(RedrawTarget target);
 
     void operator()();
 
@@ -42,14 +44,11 @@ private:
 
     Outcome drawOnce();
 
-    GridSettings m_settings;
+    RedrawTarget m_target;
     bool m_running = false;
     bool m_startOver = false;
     int m_finished = 0;
 };
-
-// The title for a grid of `rows` × `columns` whole cells.
-std::string gridTitle(float rows, float columns);
 
 // Whole cells of `spacing` in `size`: the quotient floored as the division gives it.
 float wholeCells(float size, std::int16_t spacing);

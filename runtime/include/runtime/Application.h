@@ -28,8 +28,9 @@ int start(int argc, char* argv[], const ProjectHeader& project);
 
 // Sets the run-time up as `start` does, but on the offscreen platform, without a display, and
 // runs `job` in place of the event loop: for pictures made by the window's code with no one
-// watching. Returns the job's status.
+// watching. The job is given the arguments Qt has not taken for its own, without the
+// program's name. Returns the job's status.
 int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
-                        const std::function<int()>& job);
+                        const std::function<int(const std::vector<std::string>& rest)>& job);
 
 } // namespace runtime

@@ -13,7 +13,6 @@ public:
           const Control* container);
 
     std::string Caption() const;
-    void setCaption(const std::string& caption);
 
     bool raises(EventKind) const override { return false; }
 

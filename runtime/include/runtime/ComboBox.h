@@ -8,7 +8,8 @@ class QComboBox;
 namespace runtime {
 
 // A pick-only drop-down list: the user chooses an entry and cannot type, so it raises its
-// click on every choice and never a change.
+// click on every choice and never its change, which only typing would raise. A change
+// procedure may still be bound, as a window written for an editable list binds one.
 class ComboBox final : public Control {
 public:
     ComboBox(const Form& form, const ControlDescription& description, QWidget* parent,

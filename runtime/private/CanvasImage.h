@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime/Raster.h"
+#include "private/Raster.h"
 
 #include <QImage>
-#include <QPen>
 #include <QPointF>
 
 #include <optional>
@@ -26,9 +25,6 @@ struct CanvasLine {
     CanvasPen pen;
 };
 
-// The painter's pen for a line that is neither horizontal nor vertical.
-QPen slantedLinePen(const CanvasPen& pen);
-
 // The picture a canvas keeps, in device pixels. It draws exactly what it is told, but as late
 // and as row-wise as it can, because passes over the memory are what a redraw costs: a clear,
 // or a solid line across a whole row, only records the colour of the rows it covers; vertical
@@ -47,8 +43,6 @@ public:
     // As Raster's lines; each returns the pixels it will have touched.
     PixelRect horizontalLine(int from, int to, int top, const DevicePen& pen);
     PixelRect verticalLine(int from, int to, int left, const DevicePen& pen);
-    // Any other line, in logical pixels, through a painter.
-    PixelRect slantedLine(QPointF from, QPointF to, const CanvasPen& pen);
 
     // Every pixel as drawn.
     const QImage& finished();

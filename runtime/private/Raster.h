@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -77,10 +78,19 @@ public:
     // order; or along columns from `left`. Returns the pixels it touched, clipped to the image.
     PixelRect horizontalLine(int from, int to, int top, const DevicePen& pen);
     PixelRect verticalLine(int from, int to, int left, const DevicePen& pen);
+
+    // Asked before each row that vertical lines ink, with whether they cover the whole row:
+    // false leaves that row to the caller.
+    using RowCheck = std::function<bool(int y, bool wholeRow)>;
     // Vertical lines with the same pen over the same rows, one from each of `lefts`, written a
     // row at a time: walking down a column would touch a new memory page at every pixel.
-    PixelRect verticalLines(std::span<const int> lefts, int from, int to, const DevicePen& pen);
+    PixelRect verticalLines(std::span<const int> lefts, int from, int to, const DevicePen& pen,
+                            const RowCheck& writeRow = {});
 
+    // The dots of a dotted pen on one row of pixels, within [from, to).
+    static void dots(std::uint32_t* pixels, int from, int to, const DevicePen& pen);
+
+private:
     // The columns that lines `penWidth` wide from each of `lefts` cover, inside the image,
     // sorted and merged where they touch.
     std::vector<Span> columnSpans(std::span<const int> lefts, int penWidth) const;
@@ -89,10 +99,6 @@ public:
     void writeSpans(int y, const std::vector<Span>& spans, std::uint32_t pixel,
                     const std::uint32_t* ink);
 
-    // The dots of a dotted pen on one row of pixels, within [from, to).
-    static void dots(std::uint32_t* pixels, int from, int to, const DevicePen& pen);
-
-private:
     // Spans up to this many pixels are cheaper stored one by one than copied.
     static constexpr int ShortSpan = 8;
 

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "private/StoredLook.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+namespace runtime::detail {
+
+void useStoredLook()
+{
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(style);
+    }
+    // Faces of the same widths where the stored ones are missing.
+    QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
+                               {QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                          QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
+                               {QStringLiteral("Liberation Sans Narrow")});
+}
+
+} // namespace runtime::detail

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace runtime::detail {
+
+// Stored layouts are measured in pixels for small captions: the same style and fonts
+// everywhere, whatever the desktop's own would add around each control or to each letter.
+// Set for the whole application once it exists, before the first window.
+void useStoredLook();
+
+} // namespace runtime::detail

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/testing/Testing.h"
+
+#include "private/CanvasWidget.h"
+#include "private/Dispatch.h"
+#include "private/StoredLook.h"
+#include "runtime/PictureBox.h"
+
+namespace runtime::testing {
+
+namespace {
+
+CanvasWidget& canvasOf(const PictureBox& canvas)
+{
+    return *static_cast<CanvasWidget*>(canvas.widget());
+}
+
+} // namespace
+
+Session::Session()
+    : m_session(std::make_unique<detail::Session>())
+{
+    detail::useStoredLook();
+}
+
+Session::~Session() = default;
+
+const QImage& pictureOf(const PictureBox& canvas)
+{
+    return canvasOf(canvas).image();
+}
+
+QRect interiorOf(const PictureBox& canvas)
+{
+    return {QPoint(CanvasWidget::BorderWidth, CanvasWidget::BorderWidth),
+            canvasOf(canvas).interiorSize()};
+}
+
+ProcedureScope::ProcedureScope()
+    : m_scope(std::make_unique<detail::ProcedureScope>())
+{
+}
+
+ProcedureScope::~ProcedureScope() = default;
+
+void setEventProcessingHook(std::function<void()> hook)
+{
+    detail::setEventProcessingHook(std::move(hook));
+}
+
+int deepestEventProcessing()
+{
+    return detail::deepestEventProcessing();
+}
+
+void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
+{
+    detail::setUntrappedErrorHandler(std::move(handler));
+}
+
+void answerSaveDialogs(
+    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
+        answer)
+{
+    detail::dialogAnswers().saveFile = std::move(answer);
+}
+
+void answerMessages(std::function<void(const std::string& text, MessageKind kind)> answer)
+{
+    detail::dialogAnswers().message = std::move(answer);
+}
+
+void answerPrintDialogs(std::function<bool(QPrinter& printer)> answer)
+{
+    detail::dialogAnswers().print = std::move(answer);
+}
+
+} // namespace runtime::testing

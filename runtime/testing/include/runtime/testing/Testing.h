@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the tests and the benchmark may reach of the run-time's internals: its state for a
+// process that does not go through runtime::start, the canvas's picture, and the points where a
+// test steps into event processing and error handling.
+
+#include "runtime/Dialogs.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QImage;
+class QPrinter;
+class QRect;
+
+namespace runtime {
+class PictureBox;
+class RuntimeError;
+namespace detail {
+class ProcedureScope;
+class Session;
+} // namespace detail
+} // namespace runtime
+
+namespace runtime::testing {
+
+// The run-time's state and its look (style and fonts) as runtime::start sets them up, for the
+// lifetime of this object: made after the QApplication and before the first window, and every
+// window gone before it. A new one starts from nothing: no hooks, no handler, no nesting seen.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    std::unique_ptr<detail::Session> m_session;
+};
+
+// The canvas's picture in device pixels, every pixel as drawn so far. Holding a copy while
+// drawing goes on makes the next drawing copy the whole image.
+const QImage& pictureOf(const PictureBox& canvas);
+
+// Where the picture lies in the canvas's widget, inside its border, in logical pixels.
+QRect interiorOf(const PictureBox& canvas);
+
+// Runs as an event's procedure does while it lives: drawing reaches the screen once, when the
+// outermost one ends.
+class ProcedureScope {
+public:
+    ProcedureScope();
+    ~ProcedureScope();
+    ProcedureScope(const ProcedureScope&) = delete;
+    ProcedureScope& operator=(const ProcedureScope&) = delete;
+
+private:
+    std::unique_ptr<detail::ProcedureScope> m_scope;
+};
+
+// Called by every DoEvents after the pending events: the place where a user action can arrive
+// in the middle of a procedure. An empty function removes it.
+void setEventProcessingHook(std::function<void()> hook);
+
+// How deeply DoEvents calls have nested at most in this session. More than one means that a
+// procedure which processes events ran again from within its own event processing.
+int deepestEventProcessing();
+
+// Called instead of the message box when an error reaches the event loop without a procedure
+// trapping it; the program then ends with a failure status all the same.
+void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
+
+// The standard dialogs answered in the user's place: a dialog with an answer is not shown. The
+// save dialog's answer is given the folder it would open in; the print dialog's sets the
+// printer up as the user would, and says whether to print. An empty function shows the dialog
+// again.
+void answerSaveDialogs(
+    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
+        answer);
+void answerMessages(std::function<void(const std::string& text, MessageKind kind)> answer);
+void answerPrintDialogs(std::function<bool(QPrinter& printer)> answer);
+
+} // namespace runtime::testing

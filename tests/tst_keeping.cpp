@@ -704,7 +704,7 @@ void TestKeeping::printsGridPaper()
         if (sheet == 1 && paper == QPageSize::A4 &&
             qEnvironmentVariableIsSet("ZORVANTI_PRINTED_PAGE")) {
             // The README's picture of a printed page.
-            rasterise(path, 50).save(qEnvironmentVariable("ZORVANTI_PRINTED_PAGE"));
+            rasterise(path, 100).save(qEnvironmentVariable("ZORVANTI_PRINTED_PAGE"));
         }
     }
 }

@@ -28,12 +28,17 @@ test_packages=(
   # A private X server with a window manager for the tests of the real window.
   xvfb openbox xdotool wmctrl x11-utils
   # The packaging tests: the validators of the installed desktop entry and AppStream metadata,
-  # and dpkg-shlibdeps, which reads the .deb's dependencies off the program (with file).
-  desktop-file-utils appstream dpkg-dev file
+  # dpkg-shlibdeps, which reads the .deb's dependencies off the program (with file), and
+  # dpkg-parsechangelog; lintian, Debian's verdict on the released .deb.
+  desktop-file-utils appstream dpkg-dev file lintian
   # Peak memory of the soak and of a session on a large canvas.
   time
   # The formatting test.
   clang-format
+  # The program read and driven as a screen reader does: a private session bus (dbus-daemon,
+  # with dbus-send to wait for a name on it), the accessibility bus launcher and registry, and
+  # pyatspi as the client.
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   # pdftoppm and pdfinfo, which read the saved and printed PDF files back as pixels.
   poppler-utils
 )

@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -27,6 +29,9 @@ const std::string Background = "background";
 // Each side of the canvas: a picture of 8192 × 8192 pixels takes 256 MiB, and the window holds
 // it twice.
 constexpr int LargestSide = 8192;
+
+// What the command line gives the render's options, by their names.
+using RenderValues = std::map<std::string, std::string>;
 
 // A value the command line gives that the picture cannot take.
 struct BadValue {
@@ -161,45 +166,7 @@ form::GridChoice choiceFrom(const RenderValues& values, const form::Form1& windo
     return choice;
 }
 
-void say(const std::string& message)
-{
-    std::fprintf(stderr, "zorvanti: %s\n", message.c_str());
-}
-
-// The option an argument gives, as "--name" or "--name=value".
-const RenderOption* optionIn(std::string_view argument)
-{
-    for (const RenderOption& option : renderOptions()) {
-        for (const std::string& name : option.names) {
-            const std::string flag = "--" + name;
-            if (argument == flag || argument.starts_with(flag + "=")) {
-                return &option;
-            }
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
-const std::vector<RenderOption>& renderOptions()
-{
-    static const std::vector<RenderOption> options{
-        {{Render},
-         "FILE",
-         "Writes the grid's picture to FILE (.png, .svg or .pdf); no window opens."},
-        {{Size}, "WIDTHxHEIGHT", "The canvas's interior in pixels, as 1920x1080."},
-        {{Spacing}, "N", "The grid's spacing, in its unit."},
-        {{Unit}, "UNIT", "The spacing's unit: px or mm."},
-        {{Thickness}, "N", "The lines' thickness in pixels."},
-        {{Style}, "STYLE", "solid or dotted lines."},
-        {{LineColour, "line-color"}, "COLOUR", "The lines' colour: a palette index or #rrggbb."},
-        {{Background}, "COLOUR", "The background: a palette index or #rrggbb."},
-    };
-    return options;
-}
-
-int render(const RenderValues& values)
+int renderValues(const RenderValues& values, const std::string& program)
 {
     try {
         const auto path = values.find(Render);
@@ -216,52 +183,56 @@ int render(const RenderValues& values)
         runtime::SavePicture(window.Picture1, path->second);
         return 0;
     } catch (const BadValue& bad) {
-        say(bad.message);
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), bad.message.c_str());
         return ExitBadUsage;
     } catch (const runtime::RuntimeError& error) {
-        say(error.what());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
         return 1;
     }
 }
 
-RenderCommandLine::RenderCommandLine(int argc, char* argv[])
+} // namespace
+
+std::vector<runtime::CommandLineOption> renderOptions()
 {
-    m_qtArgv.push_back(argv[0]);
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        optionsEnd = optionsEnd || argument == "--";
-        const RenderOption* option = optionsEnd ? nullptr : optionIn(argument);
-        if (option == nullptr) {
-            m_qtArgv.push_back(argv[i]);
-            continue;
-        }
-        m_asks = true;
-        const std::size_t equals = argument.find('=');
-        if (equals != std::string_view::npos) {
-            m_values[option->names.front()] = argument.substr(equals + 1);
-        } else if (i + 1 < argc) {
-            m_values[option->names.front()] = argv[++i];
-        } else {
-            m_withoutValue = argument;
-        }
-    }
-    m_qtArgc = static_cast<int>(m_qtArgv.size());
-    m_qtArgv.push_back(nullptr);
+    return {
+        {.names = {Render},
+         .valueName = "FILE",
+         .description = "write the picture to FILE: .png, .svg or .pdf"},
+        {.names = {Size}, .valueName = "WxH", .description = "the canvas's interior in pixels"},
+        {.names = {Spacing}, .valueName = "N", .description = "the grid's spacing, in its unit"},
+        {.names = {Unit}, .valueName = "UNIT", .description = "the spacing's unit: px or mm"},
+        {.names = {Thickness}, .valueName = "N", .description = "the lines' thickness in pixels"},
+        {.names = {LineColour},
+         .valueName = "COLOUR",
+         .description = "the lines' colour: a swatch's index or #rrggbb"},
+        {.names = {Background},
+         .valueName = "COLOUR",
+         .description = "the background: a swatch's index or #rrggbb"},
+    };
 }
 
-int RenderCommandLine::run(const std::vector<std::string>& rest) const
+bool asksForRender(const runtime::CommandLine& commandLine)
 {
-    if (!m_withoutValue.empty()) {
-        say(m_withoutValue + " needs a value");
-        return ExitBadUsage;
+    const std::vector<runtime::CommandLineOption> options = renderOptions();
+    return std::any_of(options.begin(), options.end(),
+                       [&](const runtime::CommandLineOption& option) {
+                           return commandLine.isSet(option.names.front());
+                       });
+}
+
+int render(const runtime::CommandLine& commandLine, const std::string& program)
+{
+    RenderValues values;
+    for (const runtime::CommandLineOption& option : renderOptions()) {
+        if (commandLine.isSet(option.names.front())) {
+            values[option.names.front()] = commandLine.value(option.names.front());
+        }
     }
-    if (!rest.empty()) {
-        say((rest.front().starts_with('-') ? "unknown option \"" : "unexpected \"") + rest.front() +
-            "\"");
-        return ExitBadUsage;
+    if (commandLine.isSet(Render) && commandLine.isSet(Style)) {
+        values[Style] = commandLine.value(Style);
     }
-    return render(m_values);
+    return renderValues(values, program);
 }
 
 } // namespace app

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "CommandLine.h"
 #include "RenderCommand.h"
 #include "form/Form1.h"
 #include "runtime/Application.h"
+
+#include <iostream>
 
 int main(int argc, char* argv[])
 {
@@ -11,11 +14,14 @@ int main(int argc, char* argv[])
         .desktopFileName = ZORVANTI_APP_ID,
         .iconImages = {":/zorvanti/icon-16x16.png", ":/zorvanti/icon-32x32.png"},
         .startupForm = [] { return std::make_unique<form::Form1>(); }};
-    app::RenderCommandLine render(argc, argv);
-    if (render.asksForRender()) {
+    // Answered before any window or display is needed.
+    runtime::CommandLine commandLine(project, app::commandLineSyntax());
+    if (const std::optional<int> status = commandLine.read(argc, argv, std::cout, std::cerr)) {
+        return *status;
+    }
+    if (app::asksForRender(commandLine)) {
         return runtime::startWithoutDisplay(
-            render.qtArgc(), render.qtArgv(), project,
-            [&render](const std::vector<std::string>& rest) { return render.run(rest); });
+            argc, argv, project, [&] { return app::render(commandLine, project.name()); });
     }
     return runtime::start(argc, argv, project);
 }

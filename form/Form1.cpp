@@ -37,7 +37,11 @@ Form1::Form1()
                 .showTitle = [this](const std::string& title) { setCaption(title); },
                 .loaded = [this] { return isLoaded(); }})
 {
-    onLoad([this] { Form_Load(); });
+    // The colours in use change at start-up and with the swatches alone.
+    onLoad([this] {
+        Form_Load();
+        showColoursInUse();
+    });
     onResize([this] { Form_Resize(); });
     onClick("Com_Exit", [this] { Com_Exit_Click(); });
     onClick("Command1", [this] { Command1_Click(); });
@@ -48,9 +52,12 @@ Form1::Form1()
     onChange("HScroll1", [this] { HScroll1_Change(); });
     onMouseDown("Pic", [this](int index, int button, int shift, float x, float y) {
         Pic_MouseDown(index, button, shift, x, y);
+        showColoursInUse();
     });
-    onKeyDown("Pic",
-              [this](int index, int keyCode, int shift) { Pic_KeyDown(index, keyCode, shift); });
+    onKeyDown("Pic", [this](int index, int keyCode, int shift) {
+        Pic_KeyDown(index, keyCode, shift);
+        showColoursInUse();
+    });
     bindKeepingCommands();
 }
 

@@ -3,6 +3,7 @@
 
 namespace form {
 
+using runtime::AccessibleRole;
 using runtime::ControlKind;
 using runtime::FontDescription;
 using runtime::RGB;
@@ -12,7 +13,8 @@ namespace {
 const FontDescription Tahoma9{"Tahoma", 9.0};
 const FontDescription ArialNarrow8{"Arial Narrow", 8.25};
 
-// One swatch of the palette: a flat picture box of its colour.
+// One swatch of the palette: a flat picture box of its colour, a button to assistive
+// technology, with an action for each mouse button that chooses a colour.
 runtime::ControlDescription swatch(int index, runtime::ColorValue color, const std::string& name,
                                    int left, int top)
 {
@@ -27,7 +29,11 @@ runtime::ControlDescription swatch(int index, runtime::ColorValue color, const s
             .tabIndex = 21 - index,
             .backColor = color,
             .toolTip = name + ": click for the background, right-click for the lines",
-            .accessibleName = name};
+            .accessibleName = name,
+            .accessibleRole = AccessibleRole::PushButton,
+            .accessibleActions = {
+                {"background", runtime::LeftButton, "Makes " + name + " the canvas's background"},
+                {"line colour", runtime::RightButton, "Draws the grid's lines in " + name}}};
 }
 
 } // namespace
@@ -61,26 +67,27 @@ const runtime::FormDescription& form1Description()
             {.kind = ControlKind::Label, .name = "Label1", .container = "Frame1",
              .caption = "Grid Size",
              .left = 120, .top = 480, .width = 735, .height = 255, .tabIndex = 23,
-             .font = Tahoma9},
+             .font = Tahoma9, .labelFor = "Text1"},
             {.kind = ControlKind::TextBox, .name = "Text1", .container = "Frame1",
              .caption = "20",
              .left = 960, .top = 480, .width = 615, .height = 285, .tabIndex = 22,
-             .locked = true, .accessibleName = "Grid spacing and unit"},
+             .locked = true},
             {.kind = ControlKind::OptionButton, .name = "Option1", .index = 0,
              .container = "Frame1", .caption = "px",
              .left = 120, .top = 720, .width = 615, .height = 255, .tabIndex = 25, .value = 1,
-             .accessibleName = "Spacing in pixels"},
+             .accessibleName = "px (spacing in pixels)"},
             {.kind = ControlKind::OptionButton, .name = "Option1", .index = 1,
              .container = "Frame1", .caption = "mm",
              .left = 840, .top = 720, .width = 615, .height = 255, .tabIndex = 26,
-             .accessibleName = "Spacing in millimetres"},
+             .accessibleName = "mm (spacing in millimetres)"},
             {.kind = ControlKind::ComboBox, .name = "Combo1", .container = "Frame1",
              .left = 120, .top = 1080, .width = 735, .height = 315, .tabIndex = 29,
-             .items = {"1", "2", "3", "4", "5", "6", "7"}, .accessibleName = "Line thickness"},
+             .items = {"1", "2", "3", "4", "5", "6", "7"}, .accessibleName = "Line thickness",
+             .accessibleDescription = "In pixels"},
             {.kind = ControlKind::Label, .name = "lblLineThickness", .container = "Frame1",
              .caption = "Thickness",
              .left = 840, .top = 1080, .width = 735, .height = 255, .tabIndex = 30,
-             .font = ArialNarrow8},
+             .font = ArialNarrow8, .labelFor = "Combo1"},
 
             // The palette: two interleaved rows, then one running 12 to 17.
             swatch(1, RGB(255, 255, 255), "White", 120, 1440),
@@ -105,7 +112,7 @@ const runtime::FormDescription& form1Description()
             {.kind = ControlKind::OptionButton, .name = "Option2", .index = 1,
              .container = "Frame1", .caption = "Dashed",
              .left = 120, .top = 2280, .width = 855, .height = 255, .tabIndex = 28,
-             .font = ArialNarrow8, .accessibleName = "Dotted lines"},
+             .font = ArialNarrow8, .accessibleName = "Dashed lines"},
             {.kind = ControlKind::OptionButton, .name = "Option2", .index = 0,
              .container = "Frame1", .caption = "Solid",
              .left = 120, .top = 2520, .width = 615, .height = 255, .tabIndex = 27,

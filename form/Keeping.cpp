@@ -122,6 +122,7 @@ void Form1::takeGridChoice(const GridChoice& choice)
     if (choice.background) {
         Picture1.setBackColor(*choice.background);
     }
+    showColoursInUse();
     Command1_Click();
 }
 

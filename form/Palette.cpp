@@ -5,7 +5,41 @@
 #include "form/Form1.h"
 #include "runtime/Events.h"
 
+#include <string>
+
 namespace form {
+
+namespace {
+
+// A swatch's name where one has the colour, its components otherwise.
+std::string colourName(const runtime::ControlArray<runtime::PictureBox>& swatches,
+                       runtime::ColorValue color)
+{
+    for (const runtime::PictureBox* swatch : swatches) {
+        if (swatch->BackColor() == color) {
+            return swatch->accessibleName();
+        }
+    }
+    return "red " + std::to_string(runtime::redOf(color)) + ", green " +
+           std::to_string(runtime::greenOf(color)) + ", blue " +
+           std::to_string(runtime::blueOf(color));
+}
+
+std::string inUse(bool lines, bool background)
+{
+    if (lines && background) {
+        return " In use for the lines and the background.";
+    }
+    if (lines) {
+        return " In use for the lines.";
+    }
+    if (background) {
+        return " In use for the background.";
+    }
+    return {};
+}
+
+} // namespace
 
 void Form1::Pic_MouseDown(int Index, int Button, int /*Shift*/, float /*X*/, float /*Y*/)
 {
@@ -27,6 +61,23 @@ void Form1::Pic_KeyDown(int Index, int KeyCode, int Shift)
     } else if (KeyCode == runtime::ReturnKey || KeyCode == runtime::SpaceKey) {
         Pic_MouseDown(Index, runtime::LeftButton, Shift, 0.0F, 0.0F);
     }
+}
+
+// Our own, beside the palette's reactions: the swatch of the background is marked in its top
+// left corner, that of the lines in its bottom right one.
+void Form1::showColoursInUse()
+{
+    const runtime::ColorValue background = Picture1.BackColor();
+    for (runtime::PictureBox* swatch : Pic) {
+        const bool lines = swatch->BackColor() == LineColor;
+        const bool behind = swatch->BackColor() == background;
+        swatch->setMarks((behind ? runtime::TopLeftMark : runtime::NoMarks) |
+                         (lines ? runtime::BottomRightMark : runtime::NoMarks));
+        swatch->setAccessibleDescription("Click for the background, right-click for the lines." +
+                                         inUse(lines, behind));
+    }
+    Picture1.setAccessibleDescription(colourName(Pic, LineColor) + " lines on " +
+                                      colourName(Pic, background));
 }
 
 } // namespace form

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Application.h"
 
+#include "private/Accessibility.h"
 #include "private/Dispatch.h"
+#include "private/QtOptions.h"
 #include "private/StoredLook.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
@@ -10,12 +12,18 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace runtime {
 
@@ -23,6 +31,8 @@ namespace {
 // A fault in the window's own code (a procedure bound to an unknown control, say) or in the
 // build (an icon image that is not compiled in).
 constexpr int ExitBuildFailure = 70;
+// No windowing system to show the window on.
+constexpr int ExitNoDisplay = 1;
 
 // A session with no locale configured (a chroot, cron, `env -i`) runs in "C", whose character
 // set is ASCII. Qt needs UTF-8 and switches such a process to C.UTF-8 itself, which differs
@@ -47,29 +57,171 @@ void preferUtf8OverPlainC()
     }
 }
 
-// The program's names, and the look its windows have.
-void setUp(const ProjectHeader& project)
+std::string environment(const char* name)
 {
-    detail::useStoredLook();
-    QApplication::setApplicationName(QString::fromStdString(project.title).toLower());
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// What to tell the user when Qt's platform plug-in does not start. Most often there is no
+// graphical session, or the display named leads nowhere.
+struct PlatformFailure {
+    std::string message;
+    // False for a plug-in that needs no display, and so was most likely mistyped.
+    bool noDisplay = true;
+};
+
+PlatformFailure platformFailure(const std::string& program, int argc, const char* const argv[])
+{
+    const std::string platform =
+        detail::qtOptionValue(argc, argv, "platform").value_or(environment("QT_QPA_PLATFORM"));
+    // QT_QPA_PLATFORM may list several to try in turn: "wayland;xcb".
+    const auto asks = [&](std::string_view name) {
+        std::string later(";");
+        later += name;
+        return platform.empty() || platform.starts_with(name) ||
+               platform.find(later) != std::string::npos;
+    };
+    const bool x = asks("xcb");
+    const bool wayland = asks("wayland");
+    if (!x && !wayland) {
+        return {program + ": cannot start Qt's platform plug-in \"" + platform + '"', false};
+    }
+    const std::string xDisplay =
+        detail::qtOptionValue(argc, argv, "display").value_or(environment("DISPLAY"));
+    const std::string waylandDisplay = environment("WAYLAND_DISPLAY");
+    std::string display;
+    if (x && !xDisplay.empty()) {
+        display = xDisplay;
+    } else if (wayland && !waylandDisplay.empty()) {
+        display = waylandDisplay;
+    } else if (x && wayland) {
+        display = "(neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    } else {
+        display = x ? "(DISPLAY is not set)" : "(WAYLAND_DISPLAY is not set)";
+    }
+    return {program + ": cannot open the display " + display + ": is a graphical session running?"};
+}
+
+// Qt's messages while QApplication starts the platform plug-in. When none starts, Qt warns that
+// a plug-in could not connect, advises reinstalling the program and aborts: the user is told
+// what is wrong in one line instead, and the program ends with its own status. When one starts,
+// the messages are passed on as they were.
+namespace platformStart {
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string file;
+    int line;
+    std::string function;
+    std::string category;
+    QString text;
+};
+
+std::mutex mutex;
+QtMessageHandler previous = nullptr;
+std::vector<HeldMessage> held;
+PlatformFailure failure;
+
+void pass(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (previous != nullptr) {
+        previous(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+}
+
+void passHeld()
+{
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(message.file.c_str(), message.line,
+                                         message.function.c_str(), message.category.c_str());
+        pass(message.type, context, message.text);
+    }
+    held.clear();
+}
+
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const std::lock_guard lock(mutex);
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        std::string message = failure.message;
+        // Qt's message ends with the plug-ins there are, which shows a mistyped name.
+        const QLatin1String available("Available platform plugins are: ");
+        const qsizetype at = text.indexOf(available);
+        if (!failure.noDisplay && at >= 0) {
+            QString names = text.mid(at + available.size()).trimmed();
+            if (names.endsWith(u'.')) {
+                names.chop(1);
+            }
+            message += " (there are " + names.toStdString() + ')';
+        }
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::_Exit(ExitNoDisplay);
+    }
+    if (type == QtFatalMsg) {
+        passHeld();
+        pass(type, context, text);
+        return;
+    }
+    held.push_back({type, context.file != nullptr ? context.file : "", context.line,
+                    context.function != nullptr ? context.function : "",
+                    context.category != nullptr ? context.category : "", text});
+}
+
+void begin(PlatformFailure failureToReport)
+{
+    failure = std::move(failureToReport);
+    previous = qInstallMessageHandler(&hold);
+}
+
+void end()
+{
+    qInstallMessageHandler(previous);
+    const std::lock_guard lock(mutex);
+    passHeld();
+}
+
+} // namespace platformStart
+
+// The program's names, for the desktop and the terminal.
+void describe(const ProjectHeader& project)
+{
+    QApplication::setApplicationName(QString::fromStdString(project.name()));
     QApplication::setApplicationVersion(QString::fromStdString(project.version));
     QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
 }
 
 } // namespace
 
+std::string ProjectHeader::name() const
+{
+    std::string lower = title;
+    for (char& letter : lower) {
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    return lower;
+}
+
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
     preferUtf8OverPlainC();
+    // Read before Qt takes its options off the command line.
+    const bool styleChosen = detail::qtOptionValue(argc, argv, "style").has_value();
+    platformStart::begin(platformFailure(project.name(), argc, argv));
     QApplication application(argc, argv);
+    platformStart::end();
     // The run-time's state for this run, which every window's lifetime lies within.
     detail::Session session;
-    setUp(project);
+    detail::useStoredLook(styleChosen);
+    detail::installAccessibility();
+    describe(project);
     QIcon icon;
     for (const std::string& image : project.iconImages) {
         // The images are compiled in: one that is missing is a fault of the build.
         if (!QFileInfo::exists(QString::fromStdString(image))) {
-            std::fprintf(stderr, "%s: no icon image %s\n", project.title.c_str(), image.c_str());
+            std::fprintf(stderr, "%s: no icon image %s\n", project.name().c_str(), image.c_str());
             return ExitBuildFailure;
         }
         icon.addFile(QString::fromStdString(image));
@@ -82,7 +234,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     try {
         form = project.startupForm();
     } catch (const std::logic_error& fault) {
-        std::fprintf(stderr, "%s: %s\n", project.title.c_str(), fault.what());
+        std::fprintf(stderr, "%s: %s\n", project.name().c_str(), fault.what());
         return ExitBuildFailure;
     }
     // The window lives until the event loop has returned: a procedure still on the stack when
@@ -95,22 +247,34 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 }
 
 int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
-                        const std::function<int(const std::vector<std::string>& rest)>& job)
+                        const std::function<int()>& job)
 {
     preferUtf8OverPlainC();
     // Whatever the session offers: nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    detail::Session session;
-    setUp(project);
-    std::vector<std::string> rest;
-    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
-        rest.push_back(argument.toStdString());
+    // Nor does a windowing system or a widget style count: Qt is not given them, and what a
+    // -style says is the program's own to read.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::optional<detail::OptionArgument> option =
+            i > 0 ? detail::asOption(argv[i]) : std::nullopt;
+        if (option && (option->name == "platform" || option->name == "style" ||
+                       option->name == "stylesheet")) {
+            i += option->attachedValue ? 0 : 1;
+            continue;
+        }
+        arguments.push_back(argv[i]);
     }
+    int qtArgc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication application(qtArgc, arguments.data());
+    detail::Session session;
+    detail::useStoredLook(false);
+    describe(project);
     try {
-        return job(rest);
+        return job();
     } catch (const std::logic_error& fault) {
-        std::fprintf(stderr, "%s: %s\n", project.title.c_str(), fault.what());
+        std::fprintf(stderr, "%s: %s\n", project.name().c_str(), fault.what());
         return ExitBuildFailure;
     }
 }

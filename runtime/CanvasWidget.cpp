@@ -16,6 +16,9 @@ namespace runtime {
 
 namespace {
 
+// The legs of a corner mark, in logical pixels.
+constexpr int MarkSize = 5;
+
 DevicePen devicePen(const LineCover<int>& cover, QRgb pixel)
 {
     return {cover.width, cover.dotted, pixel, cover.dotPhase};
@@ -153,10 +156,42 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
                               QRectF(left, band.top, width, band.bottom - band.top));
         }
     }
+    paintMarks(painter, interior);
     if (hasFocus()) {
         // A ring just inside the border, so that a small swatch shows it has the keyboard.
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
         painter.drawRect(interior.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CanvasWidget::setCornerMarks(bool topLeft, bool bottomRight)
+{
+    if (topLeft == m_markTopLeft && bottomRight == m_markBottomRight) {
+        return;
+    }
+    m_markTopLeft = topLeft;
+    m_markBottomRight = bottomRight;
+    update();
+}
+
+void CanvasWidget::paintMarks(QPainter& painter, const QRect& interior) const
+{
+    // Inside the focus ring, so that the two never meet.
+    const QRect inside = interior.adjusted(1, 1, -1, -1);
+    if ((!m_markTopLeft && !m_markBottomRight) || inside.width() < MarkSize ||
+        inside.height() < MarkSize) {
+        return;
+    }
+    const QColor mark = qGray(m_background) >= 128 ? Qt::black : Qt::white;
+    // A row at a time: the same pixels at every scale factor's rounding.
+    for (int row = 0; row < MarkSize; ++row) {
+        const int length = MarkSize - row;
+        if (m_markTopLeft) {
+            painter.fillRect(inside.left(), inside.top() + row, length, 1, mark);
+        }
+        if (m_markBottomRight) {
+            painter.fillRect(inside.right() + 1 - length, inside.bottom() - row, length, 1, mark);
+        }
     }
 }
 

@@ -3,7 +3,11 @@
 
 #include "runtime/RuntimeError.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
+
+#include <optional>
 
 namespace runtime {
 
@@ -19,6 +23,47 @@ ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWid
     m_list->setCurrentIndex(-1);
     QObject::connect(m_list, &QComboBox::activated, m_list,
                      [this] { raiseFromUser(clickProcedure()); });
+    QObject::connect(m_list->view()->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     m_list, [this] { selectedFromOutside(); });
+    QObject::connect(m_list, &QComboBox::currentIndexChanged, m_list,
+                     [this] { showChoiceInList(); });
+}
+
+void ComboBox::showChoiceInList()
+{
+    QItemSelectionModel* selection = m_list->view()->selectionModel();
+    m_showingChoice = true;
+    if (m_list->currentIndex() < 0) {
+        selection->clearSelection();
+    } else {
+        selection->select(m_list->model()->index(m_list->currentIndex(), m_list->modelColumn()),
+                          QItemSelectionModel::ClearAndSelect);
+    }
+    m_showingChoice = false;
+}
+
+void ComboBox::selectedFromOutside()
+{
+    // While the list is open the user is choosing, and the choice raises the click once taken.
+    if (m_showingChoice || m_list->view()->isVisible()) {
+        return;
+    }
+    // Assistive technology may add to the selection rather than replace it: what counts is an
+    // entry other than the one chosen.
+    std::optional<int> other;
+    for (const QModelIndex& entry : m_list->view()->selectionModel()->selectedIndexes()) {
+        if (entry.row() != m_list->currentIndex()) {
+            if (other && *other != entry.row()) {
+                return;
+            }
+            other = entry.row();
+        }
+    }
+    if (!other) {
+        return;
+    }
+    m_list->setCurrentIndex(*other);
+    raiseFromUser(clickProcedure());
 }
 
 std::string ComboBox::Text() const

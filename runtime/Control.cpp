@@ -58,6 +58,7 @@ Control::Control(const Form& form, const ControlDescription& description, QWidge
     if (!description.accessibleName.empty()) {
         m_widget->setAccessibleName(qt(description.accessibleName));
     }
+    m_widget->setAccessibleDescription(qt(description.accessibleDescription));
 }
 
 Control::~Control() = default;
@@ -124,9 +125,17 @@ bool Control::Enabled() const
     return m_widget->isEnabled();
 }
 
+std::string Control::accessibleName() const
+{
+    return m_widget->accessibleName().toStdString();
+}
 void Control::setAccessibleName(const std::string& name)
 {
     m_widget->setAccessibleName(qt(name));
+}
+void Control::setAccessibleDescription(const std::string& description)
+{
+    m_widget->setAccessibleDescription(qt(description));
 }
 
 void Control::bindOnce(EventKind event, bool alreadyBound)

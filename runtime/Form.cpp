@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "private/Accessibility.h"
 #include "private/Dispatch.h"
+#include "private/FieldWidget.h"
 #include "private/FormWindow.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QFont>
+#include <QLabel>
 #include <QMenu>
 
 #include <algorithm>
@@ -73,6 +76,44 @@ bool takesFocus(const ControlDescription& description)
            description.tabStop;
 }
 
+// A picture box takes the keyboard's focus from the keyboard alone: a click is its mouse-down,
+// and its focus ring shows only where the keys will go.
+Qt::FocusPolicy focusPolicy(const ControlDescription& description)
+{
+    return description.kind == ControlKind::PictureBox ? Qt::TabFocus : Qt::StrongFocus;
+}
+
+bool sideBySide(const QRect& a, const QRect& b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// A label names the control for assistive technology. Its caption keeps clear of that control
+// where their boxes overlap on the label's left, and beside a locked field it stands on the
+// field's baseline; either way it stays inside its own box.
+void label(QLabel* label, QWidget* labelled)
+{
+    label->setBuddy(labelled);
+    const QRect box = label->geometry();
+    const QRect other = labelled->geometry();
+    if (labelled->parentWidget() != label->parentWidget() || !sideBySide(box, other)) {
+        return;
+    }
+    const QFontMetrics metrics = label->fontMetrics();
+    QMargins margins;
+    if (other.left() < box.left() && other.right() >= box.left()) {
+        margins.setLeft(
+            std::min(other.right() + 1 - box.left(),
+                     std::max(0, box.width() - metrics.horizontalAdvance(label->text()))));
+    }
+    if (const auto* field = dynamic_cast<const FieldWidget*>(labelled)) {
+        const int baseline = other.top() + field->textOrigin().y();
+        margins.setTop(std::clamp(baseline - box.top() - metrics.ascent(), 0,
+                                  std::max(0, box.height() - metrics.height())));
+    }
+    label->setContentsMargins(margins);
+}
+
 } // namespace
 
 Form::Form(const FormDescription& description)
@@ -98,10 +139,19 @@ Form::Form(const FormDescription& description)
             widget->setFont(fontOf(*stored.font));
         }
         if (takesFocus(stored)) {
-            widget->setFocusPolicy(Qt::StrongFocus);
+            widget->setFocusPolicy(focusPolicy(stored));
             tabOrder.emplace_back(stored.tabIndex, widget);
         } else {
             widget->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    for (const ControlDescription& stored : description.controls) {
+        if (!stored.labelFor.empty()) {
+            auto* caption = qobject_cast<QLabel*>(single(stored.name).widget());
+            if (caption == nullptr) {
+                misbound(stored.name, "names another control but is no label");
+            }
+            label(caption, single(stored.labelFor).widget());
         }
     }
     // What is stored first lies on top where controls overlap.

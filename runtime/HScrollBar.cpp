@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/HScrollBar.h"
 
+#include "private/ScrollBarWidget.h"
 #include "runtime/RuntimeError.h"
 
 #include <QScrollBar>
@@ -10,7 +11,7 @@ namespace runtime {
 
 HScrollBar::HScrollBar(const Form& form, const ControlDescription& description, QWidget* parent,
                        const Control* container)
-    : Control(form, description, new QScrollBar(Qt::Horizontal, parent), container)
+    : Control(form, description, new ScrollBarWidget(parent), container)
     , m_bar(static_cast<QScrollBar*>(widget()))
 {
     m_bar->setRange(description.min, description.max);

@@ -77,18 +77,21 @@ PictureBox::PictureBox(const Form& form, const ControlDescription& description, 
     m_canvas->mousePressed = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                     QPointF position) {
         const int pressed = mouseButton(button);
-        if (pressed == 0) {
-            return;
+        if (pressed != 0) {
+            mouseDown(pressed, shiftState(modifiers), position);
         }
-        const auto x = static_cast<float>(runtime::fromPixels(position.x(), m_scaleMode));
-        const auto y = static_cast<float>(runtime::fromPixels(position.y(), m_scaleMode));
-        const int shift = shiftState(modifiers);
-        raiseFromUser([&] {
-            if (mouseDownProcedure()) {
-                mouseDownProcedure()(pressed, shift, x, y);
-            }
-        });
     };
+    m_canvas->setAccessibleRole(description.accessibleRole == AccessibleRole::PushButton
+                                    ? QAccessible::Button
+                                    : QAccessible::Canvas);
+    for (const AccessibleAction& action : description.accessibleActions) {
+        m_canvas->accessibleActions().push_back(
+            {QString::fromStdString(action.name), QString::fromStdString(action.description),
+             [this, button = action.button] {
+                 const QSize interior = m_canvas->interiorSize();
+                 mouseDown(button, NoShift, QPointF(interior.width() / 2, interior.height() / 2));
+             }});
+    }
     m_canvas->keyPressed = [this](int qtKey, Qt::KeyboardModifiers modifiers) {
         if (!keyDownProcedure()) {
             return false;
@@ -98,6 +101,28 @@ PictureBox::PictureBox(const Form& form, const ControlDescription& description, 
         raiseFromUser([&] { keyDownProcedure()(code != 0 ? code : qtKey, shift); });
         return true;
     };
+}
+
+void PictureBox::mouseDown(int button, int shift, QPointF position) const
+{
+    const auto x = static_cast<float>(runtime::fromPixels(position.x(), m_scaleMode));
+    const auto y = static_cast<float>(runtime::fromPixels(position.y(), m_scaleMode));
+    raiseFromUser([&] {
+        if (mouseDownProcedure()) {
+            mouseDownProcedure()(button, shift, x, y);
+        }
+    });
+}
+
+int PictureBox::Marks() const
+{
+    return (m_canvas->marksTopLeft() ? TopLeftMark : NoMarks) |
+           (m_canvas->marksBottomRight() ? BottomRightMark : NoMarks);
+}
+
+void PictureBox::setMarks(int marks)
+{
+    m_canvas->setCornerMarks((marks & TopLeftMark) != 0, (marks & BottomRightMark) != 0);
 }
 
 void PictureBox::setScaleMode(ScaleUnit unit)

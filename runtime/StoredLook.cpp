@@ -7,9 +7,9 @@
 
 namespace runtime::detail {
 
-void useStoredLook()
+void useStoredLook(bool keepStyle)
 {
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    if (QStyle* style = keepStyle ? nullptr : QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(style);
     }
     // Faces of the same widths where the stored ones are missing.

@@ -4,6 +4,8 @@
 // The built program in a real window: a private X server with a window manager, and the
 // program driven from outside as a user would, read back through its title and screenshots.
 
+#include "reference/ExpectedTitle.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,20 +40,41 @@ inline QString run(const QProcessEnvironment& environment, const QString& progra
     return output;
 }
 
+// The first line a process prints, without its line break; empty if it prints none in time.
+inline QByteArray firstLine(QProcess& process)
+{
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(StartTimeout)) {
+        output += process.readAllStandardOutput();
+    }
+    return output.left(output.indexOf('\n')).trimmed();
+}
+
+// Asks a process to end, and makes it if it does not.
+inline void stop(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        if (!process.waitForFinished(ActionTimeout)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+}
+
+// The window's title for a grid of whole cells.
+inline QString title(int rows, int columns)
+{
+    return QString::fromStdString(expectedTitle(rows, columns));
+}
+
 // A private X server at 96 dots per inch with a window manager, for the test's lifetime.
 class XSession {
 public:
     ~XSession()
     {
-        for (QProcess* process : {&m_windowManager, &m_server}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(ActionTimeout)) {
-                    process->kill();
-                    process->waitForFinished();
-                }
-            }
-        }
+        stop(m_windowManager);
+        stop(m_server);
     }
 
     // Empty once both run; otherwise what failed. `windowManagerConfig`, when given, is the
@@ -69,15 +92,12 @@ public:
         if (!m_server.waitForStarted(StartTimeout)) {
             return QStringLiteral("Xvfb did not start: ") + m_server.errorString();
         }
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(StartTimeout)) {
-            number += m_server.readAllStandardOutput();
-        }
-        if (number.trimmed().isEmpty()) {
+        const QByteArray number = firstLine(m_server);
+        if (number.isEmpty()) {
             return QStringLiteral("Xvfb gave no display number");
         }
         m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert("DISPLAY", ':' + QString::fromLatin1(number.trimmed()));
+        m_environment.insert("DISPLAY", ':' + QString::fromLatin1(number));
         m_environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
         m_environment.remove("QT_QPA_PLATFORM");
         m_environment.remove("QT_SCALE_FACTOR");
@@ -124,12 +144,14 @@ public:
     }
 
     // `wrapper` runs the program, as /usr/bin/time does; `extra` adds to its environment.
-    bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {})
+    bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {},
+               const QStringList& arguments = {})
     {
         QProcessEnvironment environment = session->environment();
         environment.insert(extra);
         m_process.setProcessEnvironment(environment);
-        const QStringList command = wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)};
+        const QStringList command =
+            wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)} + arguments;
         m_process.start(command.first(), command.mid(1));
         if (!m_process.waitForStarted(StartTimeout)) {
             return false;

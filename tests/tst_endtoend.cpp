@@ -3,7 +3,6 @@
 // outside as a user would, read back through the title and a screenshot.
 
 #include "XSession.h"
-#include "reference/ExpectedTitle.h"
 
 #include <QDir>
 #include <QImage>
@@ -12,16 +11,12 @@
 using testing::ActionTimeout;
 using testing::endedWell;
 using testing::Program;
+using testing::title;
 
 namespace {
 
-QString title(int rows, int columns)
-{
-    return QString::fromStdString(testing::expectedTitle(rows, columns));
-}
-
-// Empty when the client area shows a canvas with a grey grid every 20 pixels on white;
-// otherwise the first pixel that does not.
+// Empty when the client area shows the stored layout's canvas with a grey grid every 20
+// pixels on white; otherwise the first pixel that does not.
 QString gridMismatch(const QImage& window)
 {
     constexpr QRgb Grey = 0xFF9B9B9B;
@@ -69,6 +64,9 @@ private slots:
     void settingsAndPalette();
     void savesFromTheCanvasMenu();
     void showsItsIconAndClass();
+    void takesQtsOptions_data();
+    void takesQtsOptions();
+    void keepsTheStyleAskedFor();
 };
 
 void TestEndToEnd::opensWithTheGrid()
@@ -274,6 +272,64 @@ void TestEndToEnd::showsItsIconAndClass()
     QCOMPARE(program.property("WM_CLASS").section('"', 3, 3), QStringLiteral(ZORVANTI_WM_CLASS));
     program.close();
     endedWell(program);
+}
+
+void TestEndToEnd::takesQtsOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("displayUnset");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("-display, with no DISPLAY")
+        << QStringList{"-display", testing::session->environment().value("DISPLAY")} << true
+        << QSize(935, 604);
+    QTest::newRow("-geometry") << QStringList{"-geometry", "700x500+20+30"} << false
+                               << QSize(700, 500);
+    QTest::newRow("-qwindowgeometry")
+        << QStringList{"-qwindowgeometry", "640x480+0+0"} << false << QSize(640, 480);
+}
+
+void TestEndToEnd::takesQtsOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, displayUnset);
+    QFETCH(QSize, size);
+    QProcessEnvironment environment;
+    if (displayUnset) {
+        environment.insert("DISPLAY", QString());
+    }
+    Program program;
+    QVERIFY(program.start({}, environment, arguments));
+    QTRY_COMPARE_WITH_TIMEOUT(program.size(), size, ActionTimeout);
+    program.key("alt+x");
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.errors(), QString());
+}
+
+// The stored layout is measured with Fusion, which the window takes whatever the desktop's
+// style; a style asked for on the command line is the user's choice.
+void TestEndToEnd::keepsTheStyleAskedFor()
+{
+    // The control panel once the grid is on the screen and the program has settled.
+    const auto panel = [](const QStringList& arguments) {
+        Program program;
+        if (!program.start({}, {}, arguments) ||
+            !QTest::qWaitFor([&] { return gridMismatch(program.screenshot()).isEmpty(); },
+                             ActionTimeout) ||
+            !program.settled()) {
+            return QImage();
+        }
+        const QImage shot = program.screenshot().copy(0, 377, 120, 200);
+        program.close();
+        return program.finished() ? shot : QImage();
+    };
+    const QImage fusion = panel({});
+    const QImage windows = panel({"-style", "Windows"});
+    QVERIFY(!fusion.isNull());
+    QVERIFY(!windows.isNull());
+    QVERIFY(fusion != windows);
+    QCOMPARE(panel({"-style=Fusion"}), fusion);
 }
 
 int main(int argc, char* argv[])

@@ -9,6 +9,9 @@
 #include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
@@ -47,6 +50,7 @@ QString clippedCaption(QWidget* widget)
     int room = widget->width();
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         text = label->text();
+        room = label->contentsRect().width();
     } else if (auto* option = qobject_cast<QRadioButton*>(widget)) {
         text = option->text();
         room -= widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) +
@@ -58,7 +62,10 @@ QString clippedCaption(QWidget* widget)
     if (text.isEmpty()) {
         return {};
     }
-    if (metrics.horizontalAdvance(text) > room || metrics.height() > widget->height()) {
+    const int height = qobject_cast<QLabel*>(widget) != nullptr
+                           ? static_cast<QLabel*>(widget)->contentsRect().height()
+                           : widget->height();
+    if (metrics.horizontalAdvance(text) > room || metrics.height() > height) {
         return QStringLiteral("%1: \"%2\" needs %3 x %4 in %5 x %6")
             .arg(widget->objectName(), text)
             .arg(metrics.horizontalAdvance(text))
@@ -71,6 +78,54 @@ QString clippedCaption(QWidget* widget)
 
 // What a user does to the control panel, through the widgets themselves.
 using UserAction = std::function<void(Form1&)>;
+
+QAccessibleInterface* accessible(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+// The smallest rectangle holding every pixel not of the background's colour, the faintest
+// edge of a letter included.
+QRect inkOf(const QImage& image, QRgb background)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// The ink of a text drawn alone, on white, in a font: what a whole caption covers.
+QRect inkOfText(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 10 + metrics.ascent(), text);
+    painter.end();
+    return inkOf(image, qRgb(255, 255, 255));
+}
+
+// Pixels of a widget that differ between two pictures of it.
+QRect differences(const QImage& a, const QImage& b)
+{
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return changed;
+}
 
 const QMap<QString, UserAction>& userActions()
 {
@@ -134,7 +189,18 @@ private slots:
     void palette_data();
     void palette();
     void swatchColourIsReadAtThePress();
-    void accessibleNames();
+    void coloursInUseAreMarked_data();
+    void coloursInUseAreMarked();
+    void accessibleRolesAndNames_data();
+    void accessibleRolesAndNames();
+    void accessibleTreeHoldsTheShownControls();
+    void accessibleNamesContainTheCaptions();
+    void listAndFieldAreLabelled();
+    void fieldShowsItsWholeText_data();
+    void fieldShowsItsWholeText();
+    void gridSizeStandsOnTheFieldsBaseline();
+    void thicknessKeepsClearOfTheList();
+    void focusIsShownAtStart();
 
 private:
     runtime::testing::Session m_runtime;
@@ -526,29 +592,301 @@ void TestForm1::swatchColourIsReadAtThePress()
     QCOMPARE(window.Picture1.BackColor(), RGB(1, 2, 3));
 }
 
-void TestForm1::accessibleNames()
+void TestForm1::coloursInUseAreMarked_data()
+{
+    QTest::addColumn<QString>("press"); // a swatch's name and an action or a mouse button
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("canvas");
+
+    QTest::newRow("at start: white behind lines of no swatch's colour")
+        << ""
+        << "White"
+        << ""
+        << "red 155, green 155, blue 155 lines on White";
+    QTest::newRow("navy's background action") << "Navy background"
+                                              << "Navy"
+                                              << ""
+                                              << "red 155, green 155, blue 155 lines on Navy";
+    QTest::newRow("black's line colour action") << "Black line colour"
+                                                << "White"
+                                                << "Black"
+                                                << "Black lines on White";
+    QTest::newRow("a right click, as the user does") << "Orange right"
+                                                     << "White"
+                                                     << "Orange"
+                                                     << "Orange lines on White";
+    QTest::newRow("a key, as the user does") << "Green space"
+                                             << "Green"
+                                             << ""
+                                             << "red 155, green 155, blue 155 lines on Green";
+}
+
+// Which swatches are marked, and what assistive technology is told, follow the colours in use
+// however they were chosen.
+void TestForm1::coloursInUseAreMarked()
+{
+    QFETCH(QString, press);
+    QFETCH(QString, background);
+    QFETCH(QString, lines);
+    QFETCH(QString, canvas);
+
+    Form1 window;
+    window.Show();
+    const auto swatchNamed = [&](const QString& name) -> runtime::PictureBox& {
+        for (runtime::PictureBox* swatch : window.Pic) {
+            if (QString::fromStdString(swatch->accessibleName()) == name) {
+                return *swatch;
+            }
+        }
+        qFatal("no swatch %s", qPrintable(name));
+    };
+    if (!press.isEmpty()) {
+        const QString name = press.section(' ', 0, 0);
+        const QString how = press.section(' ', 1);
+        QWidget* swatch = swatchNamed(name).widget();
+        if (how == "right") {
+            QTest::mousePress(swatch, Qt::RightButton, {}, QPoint(8, 8));
+        } else if (how == "space") {
+            QTest::keyClick(swatch, Qt::Key_Space);
+        } else {
+            accessible(swatch)->actionInterface()->doAction(how);
+        }
+    }
+    for (runtime::PictureBox* swatch : window.Pic) {
+        const QString name = QString::fromStdString(swatch->accessibleName());
+        const bool behind = name == background;
+        const bool drawn = name == lines;
+        QCOMPARE(swatch->Marks(),
+                 (behind ? runtime::TopLeftMark : 0) | (drawn ? runtime::BottomRightMark : 0));
+        const QString description = accessible(swatch->widget())->text(QAccessible::Description);
+        QCOMPARE(description.contains("In use for the background"), behind);
+        QCOMPARE(description.contains("In use for the lines"), drawn);
+    }
+    QCOMPARE(accessible(window.Picture1.widget())->text(QAccessible::Description), canvas);
+}
+
+void TestForm1::accessibleRolesAndNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("the window, by its title")
+        << "Form1" << int(QAccessible::Window) << QString::fromStdString(expectedTitle(30, 40));
+    QTest::newRow("the frame") << "Frame1" << int(QAccessible::Grouping) << "Controls";
+    QTest::newRow("the canvas") << "Picture1" << int(QAccessible::Canvas) << "Grid";
+    QTest::newRow("the scroll bar") << "HScroll1" << int(QAccessible::ScrollBar) << "Grid spacing";
+    QTest::newRow("the field, by its caption")
+        << "Text1" << int(QAccessible::EditableText) << "Grid Size";
+    QTest::newRow("px") << "Option1(0)" << int(QAccessible::RadioButton)
+                        << "px (spacing in pixels)";
+    QTest::newRow("mm") << "Option1(1)" << int(QAccessible::RadioButton)
+                        << "mm (spacing in millimetres)";
+    QTest::newRow("the list") << "Combo1" << int(QAccessible::ComboBox) << "Line thickness";
+    QTest::newRow("a swatch: a button of its colour")
+        << "Pic(7)" << int(QAccessible::Button) << "Orange";
+    QTest::newRow("another") << "Pic(12)" << int(QAccessible::Button) << "Black";
+    QTest::newRow("Dashed") << "Option2(1)" << int(QAccessible::RadioButton) << "Dashed lines";
+    QTest::newRow("Solid") << "Option2(0)" << int(QAccessible::RadioButton) << "Solid lines";
+    QTest::newRow("E&xit") << "Com_Exit" << int(QAccessible::Button) << "Exit";
+}
+
+void TestForm1::accessibleRolesAndNames()
+{
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+
+    Form1 window;
+    window.Show();
+    QWidget* widget =
+        control == "Form1" ? window.widget() : window.widget()->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    QAccessibleInterface* shown = accessible(widget);
+    QCOMPARE(int(shown->role()), role);
+    QCOMPARE(shown->text(QAccessible::Name), name);
+}
+
+// Every control the user meets is in the tree, and nothing else: not Update, which is never drawn.
+void TestForm1::accessibleTreeHoldsTheShownControls()
 {
     Form1 window;
-    QCOMPARE(window.Pic[7].widget()->accessibleName(), QStringLiteral("Orange"));
-    QVERIFY(window.Pic[7].widget()->toolTip().startsWith(QStringLiteral("Orange: click")));
-    // Every control but the labels and the frame, which are their own names, is announced by
-    // a name of its own or by its caption. The controls are the widgets placed on the window
-    // or in the frame; what Qt builds inside them (a list's popup, say) differs between
-    // versions and is named by Qt.
-    const auto isControl = [&](const QWidget* widget) {
-        return widget->parentWidget() == window.widget() ||
-               widget->parentWidget() == window.Frame1.widget();
+    window.Show();
+    QStringList reached;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            QCOMPARE(child->parent(), node);
+            reached << child->object()->objectName();
+            // The list's entries are the list's own.
+            if (child->role() != QAccessible::ComboBox) {
+                walk(child);
+            }
+        }
     };
+    walk(accessible(window.widget()));
+    QStringList expected;
     for (QWidget* widget : window.widget()->findChildren<QWidget*>()) {
-        if (!isControl(widget) || qobject_cast<QLabel*>(widget) ||
-            widget == window.Frame1.widget()) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_") &&
+            !widget->isHidden()) {
+            expected << widget->objectName();
+        }
+    }
+    reached.sort();
+    expected.sort();
+    QCOMPARE(reached, expected);
+    QVERIFY(!reached.contains("Command1"));
+    QCOMPARE(reached.size(), 30);
+}
+
+// A speech user says what they see: each name holds its control's caption.
+void TestForm1::accessibleNamesContainTheCaptions()
+{
+    Form1 window;
+    window.Show();
+    for (QWidget* widget : window.widget()->findChildren<QWidget*>()) {
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            caption = button->text().remove('&');
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            caption = label->text();
+        }
+        if (caption.isEmpty() || widget->isHidden()) {
             continue;
         }
-        const auto* button = qobject_cast<QAbstractButton*>(widget);
-        const bool named =
-            !widget->accessibleName().isEmpty() || (button != nullptr && !button->text().isEmpty());
-        QVERIFY2(named, qPrintable(widget->objectName()));
+        const QString name = accessible(widget)->text(QAccessible::Name);
+        QVERIFY2(name.contains(caption, Qt::CaseInsensitive),
+                 qPrintable(widget->objectName() + ": " + name));
     }
+    QVERIFY(accessible(window.Pic[7].widget())
+                ->text(QAccessible::Description)
+                .startsWith(QStringLiteral("Click for the background")));
+}
+
+void TestForm1::listAndFieldAreLabelled()
+{
+    Form1 window;
+    window.Show();
+    const auto labelOf = [](QWidget* labelled) {
+        const auto labels = accessible(labelled)->relations(QAccessible::Label);
+        return labels.size() == 1 ? labels.front().first->object() : nullptr;
+    };
+    QCOMPARE(labelOf(window.Combo1.widget()), window.lblLineThickness.widget());
+    QCOMPARE(labelOf(window.Text1.widget()), window.Label1.widget());
+    QAccessibleInterface* list = accessible(window.Combo1.widget());
+    QCOMPARE(list->text(QAccessible::Value), QStringLiteral("1"));
+    // The field shows, and cannot be changed from outside.
+    QAccessibleInterface* field = accessible(window.Text1.widget());
+    QVERIFY(field->editableTextInterface() == nullptr);
+    QCOMPARE(field->textInterface()->text(0, -1), QStringLiteral("20 px"));
+}
+
+void TestForm1::fieldShowsItsWholeText_data()
+{
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<bool>("millimetres");
+
+    for (int spacing = 1; spacing <= 160; ++spacing) {
+        for (bool millimetres : {false, true}) {
+            QTest::addRow("%d %s", spacing, millimetres ? "mm" : "px") << spacing << millimetres;
+        }
+    }
+}
+
+// Whatever the spacing, the field shows all of its text inside its frame, focused or not: as
+// many columns of ink as the text drawn alone, none of them on the frame.
+void TestForm1::fieldShowsItsWholeText()
+{
+    QFETCH(int, spacing);
+    QFETCH(bool, millimetres);
+
+    Form1 window;
+    window.Show();
+    if (millimetres) {
+        window.Option1[1].setValue(true);
+    }
+    window.HScroll1.setValue(static_cast<std::int16_t>(spacing));
+    const QString text = QString::number(spacing) + (millimetres ? " mm" : " px");
+    QCOMPARE(QString::fromStdString(window.Text1.Text()), text);
+    QWidget* field = window.Text1.widget();
+    QCOMPARE(field->size(), QSize(41, 19));
+    const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    const QRect inside = field->rect().adjusted(frame, frame, -frame, -frame);
+    const QRect whole = inkOfText(text, field->font());
+    for (bool focused : {false, true}) {
+        if (focused) {
+            QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+            // Where a click at the end of a long text would scroll it.
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, 9));
+            QVERIFY(field->hasFocus());
+        }
+        const QImage shown = field->grab().toImage();
+        window.Text1.setText("");
+        const QImage empty = field->grab().toImage();
+        window.Text1.setText(text.toStdString());
+        const QRect ink = differences(shown, empty);
+        QVERIFY2(inside.contains(ink), qPrintable(QStringLiteral("ink %1..%2 outside %3..%4")
+                                                      .arg(ink.left())
+                                                      .arg(ink.right())
+                                                      .arg(inside.left())
+                                                      .arg(inside.right())));
+        QVERIFY2(ink.width() >= whole.width(),
+                 qPrintable(
+                     QStringLiteral("%1 columns shown of %2").arg(ink.width()).arg(whole.width())));
+    }
+}
+
+// The caption's letters and the field's digits stand on one line.
+void TestForm1::gridSizeStandsOnTheFieldsBaseline()
+{
+    Form1 window;
+    window.Show();
+    // Digits alone: they stand on the baseline with nothing below it.
+    window.Text1.setText("20");
+    QWidget* label = window.Label1.widget();
+    QWidget* field = window.Text1.widget();
+    const QImage caption = label->grab().toImage();
+    const QRect captionInk = inkOf(caption, label->palette().color(QPalette::Window).rgb());
+    const QImage shown = field->grab().toImage();
+    window.Text1.setText("");
+    const QRect digits = differences(shown, field->grab().toImage());
+    QCOMPARE(label->y() + captionInk.bottom(), field->y() + digits.bottom());
+    // Within its own box, and whole.
+    QVERIFY(QRect(QPoint(0, 0), label->size()).contains(captionInk));
+    QCOMPARE(captionInk.height(), inkOfText("Grid Size", label->font()).height());
+}
+
+void TestForm1::thicknessKeepsClearOfTheList()
+{
+    Form1 window;
+    window.Show();
+    QWidget* label = window.lblLineThickness.widget();
+    const QImage caption = label->grab().toImage();
+    const QRect ink = inkOf(caption, label->palette().color(QPalette::Window).rgb());
+    QVERIFY2(label->x() + ink.left() > window.Combo1.widget()->geometry().right(),
+             qPrintable(QStringLiteral("caption from %1, list to %2")
+                            .arg(label->x() + ink.left())
+                            .arg(window.Combo1.widget()->geometry().right())));
+    QVERIFY(QRect(QPoint(0, 0), label->size()).contains(ink));
+    QCOMPARE(ink.width(), inkOfText("Thickness", label->font()).width());
+}
+
+// The keys go to the scroll bar first, and it shows so.
+void TestForm1::focusIsShownAtStart()
+{
+    Form1 window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    QWidget* bar = window.HScroll1.widget();
+    QVERIFY(bar->hasFocus());
+    const QImage shown = bar->grab().toImage();
+    const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+    for (const QPoint edge : {QPoint(bar->width() / 2, 0), QPoint(0, bar->height() / 2),
+                              QPoint(bar->width() / 2, bar->height() - 1)}) {
+        QCOMPARE(QColor(shown.pixel(edge)), QColor(highlight));
+    }
+    QCOMPARE(bar->geometry(), QRect(8, 16, 97, 9));
 }
 
 QTEST_MAIN(TestForm1)

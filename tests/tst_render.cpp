@@ -70,6 +70,7 @@ private slots:
     void rendersWhatTheWindowShows_data();
     void rendersWhatTheWindowShows();
     void rendersVectorFiles();
+    void needsNoDisplay_data();
     void needsNoDisplay();
     void refusesBadValues_data();
     void refusesBadValues();
@@ -113,7 +114,7 @@ void TestRender::rendersWhatTheWindowShows_data()
                pressSwatch(w, 13, Qt::LeftButton);
            });
     QTest::newRow("thick dotted lines, the style chosen after the thickness")
-        << QStringList{"--style=dotted", "--thickness=3", "--size=301x203", "--spacing=9"}
+        << QStringList{"-style=dotted", "--thickness=3", "-size", "301x203", "--spacing=9"}
         << QSize(301, 203) << SetUp([](Form1& w) {
                chooseThickness(w, 3);
                clickOption(w.Option2[1]);
@@ -180,15 +181,27 @@ void TestRender::rendersVectorFiles()
                 .contains(QRegularExpression("Page size:\\s+360 x 270 pts")));
 }
 
+void TestRender::needsNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("inEnvironment");
+    // A session whose display is gone, or a display asked for on the command line.
+    QTest::newRow("QT_QPA_PLATFORM=xcb, DISPLAY gone") << QStringList() << true;
+    QTest::newRow("-platform xcb") << QStringList{"-platform", "xcb"} << false;
+}
+
 void TestRender::needsNoDisplay()
 {
-    QProcessEnvironment desktop;
-    // A session whose display is gone.
-    desktop.insert("QT_QPA_PLATFORM", "xcb");
-    desktop.insert("DISPLAY", ":none");
-    desktop.insert("WAYLAND_DISPLAY", "none");
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, inEnvironment);
+    QProcessEnvironment gone;
+    gone.insert("DISPLAY", ":none");
+    gone.insert("WAYLAND_DISPLAY", "none");
+    if (inEnvironment) {
+        gone.insert("QT_QPA_PLATFORM", "xcb");
+    }
     const QString png = file("grid.png");
-    const Run run = zorvanti({"--render", png}, desktop);
+    const Run run = zorvanti(QStringList{"--render", png} + arguments, gone);
     QCOMPARE(run.errorLines, QStringList());
     QCOMPARE(run.status, 0);
     const qreal ratio = qApp->devicePixelRatio();
@@ -232,9 +245,6 @@ void TestRender::refusesBadValues_data()
         << "--render: \"grid.jpg\": the name must end in .png, .svg or .pdf";
     QTest::newRow("a setting without --render")
         << QStringList{"--spacing", "10"} << "--spacing needs --render FILE";
-    row("an option it does not know", {"--colour", "3"}, "unknown option \"--colour\"");
-    row("a value missing", {"--spacing"}, "--spacing needs a value");
-    row("an argument besides", {"grid2.png"}, "unexpected \"grid2.png\"");
 }
 
 void TestRender::refusesBadValues()

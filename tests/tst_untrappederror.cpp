@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: MIT
 // An error that no procedure traps ends the program with the run-time's message, even when
-// it happens inside another procedure's event processing. Apart from the other window tests,
-// because the end of the program cannot be undone within one process.
+// it happens inside another procedure's event processing, and whether the user or assistive
+// technology set it off. Apart from the other window tests, because the end of the program
+// cannot be undone within one process: ZORVANTI_FAIL_THROUGH chooses the way in ("action", a
+// picture box's named action; "selection", an entry selected in the closed list; the user's
+// click otherwise).
 
+#include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
+#include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +39,11 @@ const FormDescription& failingWindow()
              .width = 1200, .height = 400},
             {.kind = ControlKind::CommandButton, .name = "Fail", .caption = "Fail",
              .top = 600, .width = 1200, .height = 400},
+            {.kind = ControlKind::PictureBox, .name = "Swatch", .index = 0,
+             .top = 1200, .width = 255, .height = 255,
+             .accessibleActions = {{"fail", LeftButton}}},
+            {.kind = ControlKind::ComboBox, .name = "List", .top = 1800, .width = 1200,
+             .height = 315, .items = {"1", "2"}},
         }};
     return description;
 }
@@ -42,20 +55,44 @@ public:
         : Form(failingWindow())
         , Run(control<CommandButton>("Run"))
         , Fail(control<CommandButton>("Fail"))
+        , Swatch(controlArray<PictureBox>("Swatch")[0])
+        , List(control<ComboBox>("List"))
     {
         onClick("Run", [this] {
-            // The failing click arrives during this procedure's event processing.
-            QMetaObject::invokeMethod(static_cast<QAbstractButton*>(Fail.widget()), "click",
-                                      Qt::QueuedConnection);
+            // The failing event arrives during this procedure's event processing.
+            QMetaObject::invokeMethod(
+                Fail.widget(), [this] { failThroughTheWayAsked(); }, Qt::QueuedConnection);
             while (rounds < 1000 && DoEvents() > 0) {
                 ++rounds;
             }
             runFinished = true;
         });
-        onClick("Fail", [] { throw RuntimeError(ErrorNumber::InvalidPropertyValue); });
+        const auto fail = [] { throw RuntimeError(ErrorNumber::InvalidPropertyValue); };
+        onClick("Fail", fail);
+        onMouseDown("Swatch", [fail](int, int, int, float, float) { fail(); });
+        onClick("List", fail);
     }
+
+    // As the user, or as assistive technology does.
+    void failThroughTheWayAsked()
+    {
+        const QString way = qEnvironmentVariable("ZORVANTI_FAIL_THROUGH");
+        if (way == "action") {
+            QAccessible::queryAccessibleInterface(Swatch.widget())
+                ->actionInterface()
+                ->doAction("fail");
+        } else if (way == "selection") {
+            auto* list = static_cast<QComboBox*>(List.widget());
+            QAccessible::queryAccessibleInterface(list->view())->tableInterface()->selectRow(1);
+        } else {
+            static_cast<QAbstractButton*>(Fail.widget())->click();
+        }
+    }
+
     CommandButton& Run;
     CommandButton& Fail;
+    PictureBox& Swatch;
+    ComboBox& List;
     int rounds = 0;
     bool runFinished = false;
 };

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # cpack -G DEB, then the package: its name, version and architecture, a dependency for every
-# library the program links, and the same tree as an install into /usr.
+# library the program links, the same tree as an install into /usr, and lintian's verdict.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DVERSION=... -DWM_CLASS=...
-#         -DCPACK=... -P CheckDeb.cmake
+#         -DHARDENED=ON|OFF -DCPACK=... -P CheckDeb.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledTree.cmake)
 
@@ -74,4 +74,20 @@ foreach(line IN LISTS needed)
 endforeach()
 
 check_installed_tree("${WORK_DIR}/root" /usr)
+
+# Debian's policy as lintian knows it: not one tag, whatever its level. Only a release is asked:
+# a build without the hardening (debug, and the sanitizers', whose package holds the sanitized
+# program and its libraries) has the hardening tags by design.
+find_program(LINTIAN lintian)
+if(NOT HARDENED)
+  message(STATUS "not a hardened build: lintian is not asked")
+elseif(NOT LINTIAN)
+  message(STATUS "lintian is not installed: the package is not checked against Debian's policy")
+else()
+  execute_process(COMMAND ${LINTIAN} --display-info --display-experimental --pedantic "${deb}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE tags ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT tags STREQUAL "")
+    fail("lintian -I -E --pedantic ${deb} (${status}):\n${tags}${errors}")
+  endif()
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -2,7 +2,9 @@
 # What an install of the program must hold, checked under ROOT (a DESTDIR or an unpacked .deb)
 # for the program installed with PREFIX. Shared by the install test and the .deb test.
 #
-# Expects APP_ID, VERSION and WM_CLASS to be set.
+# Expects APP_ID, VERSION and WM_CLASS to be set, and HARDENED for a build with Debian's
+# hardening.
+include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
 
 function(fail)
   string(JOIN "" message ${ARGN})
@@ -39,6 +41,20 @@ function(exec_program exec out)
   set(${out} "${exec}" PARENT_SCOPE)
 endfunction()
 
+# Compressed as Debian wants and reproducibly (gzip -9n): the header names no file and no time,
+# and tells of the highest compression.
+function(check_gzip file)
+  file(READ "${file}" header LIMIT 10 HEX)
+  string(SUBSTRING "${header}" 0 6 magic)
+  string(SUBSTRING "${header}" 6 2 flags)
+  string(SUBSTRING "${header}" 8 8 time)
+  string(SUBSTRING "${header}" 16 2 extra)
+  if(NOT magic STREQUAL "1f8b08" OR NOT flags STREQUAL "00" OR NOT time STREQUAL "00000000"
+      OR NOT extra STREQUAL "02")
+    fail("${file}: not compressed with gzip -9n (header ${header})")
+  endif()
+endfunction()
+
 # A PNG of SIZE x SIZE pixels.
 function(check_png file size)
   file(READ "${file}" signature LIMIT 8 HEX)
@@ -61,10 +77,15 @@ function(check_installed_tree root prefix)
   set(entry "share/applications/${APP_ID}.desktop")
   set(metainfo "share/metainfo/${APP_ID}.metainfo.xml")
   set(hicolor "share/icons/hicolor")
+  set(manual "share/man/man1/zorvanti.1.gz")
+  set(docs "share/doc/zorvanti")
   set(expected
     "${base}/bin/zorvanti"
     "${base}/${entry}"
     "${base}/${metainfo}"
+    "${base}/${manual}"
+    "${base}/${docs}/copyright"
+    "${base}/${docs}/changelog.gz"
     "${base}/${hicolor}/16x16/apps/${APP_ID}.png"
     "${base}/${hicolor}/32x32/apps/${APP_ID}.png"
     "${base}/${hicolor}/scalable/apps/${APP_ID}.svg")
@@ -84,6 +105,9 @@ function(check_installed_tree root prefix)
   file(READ "${base}/bin/zorvanti" magic LIMIT 4 HEX)
   if(NOT status EQUAL 0 OR NOT magic STREQUAL "7f454c46")
     fail("${base}/bin/zorvanti: not an executable program")
+  endif()
+  if(HARDENED)
+    check_hardened("${base}/bin/zorvanti")
   endif()
 
   # The desktop entry: valid, and its program, icon and window class are the installed ones.
@@ -118,10 +142,35 @@ function(check_installed_tree root prefix)
     fail("${APP_ID}.svg: not the 32-unit drawing")
   endif()
 
+  # The manual page and the changelog as Debian keeps them; the changelog in Debian's form, of
+  # this version; the licence in Debian's machine-readable form.
+  check_gzip("${base}/${manual}")
+  check_gzip("${base}/${docs}/changelog.gz")
+  find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
+  if(DPKG_PARSECHANGELOG)
+    execute_process(COMMAND gzip -dc "${base}/${docs}/changelog.gz"
+      OUTPUT_FILE "${root}.changelog")
+    execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l "${root}.changelog" --show-field Version
+      RESULT_VARIABLE status OUTPUT_VARIABLE version ERROR_VARIABLE errors
+      OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(REMOVE "${root}.changelog")
+    if(NOT status EQUAL 0 OR NOT version STREQUAL VERSION OR NOT errors STREQUAL "")
+      fail("${docs}/changelog.gz: version '${version}' instead of ${VERSION}: ${errors}")
+    endif()
+  else()
+    message(STATUS "dpkg-parsechangelog is not installed: the changelog is not read")
+  endif()
+  file(READ "${base}/${docs}/copyright" copyright)
+  if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+      OR NOT copyright MATCHES "\nLicense: Expat\n Permission is hereby granted")
+    fail("${docs}/copyright: not the licence in Debian's copyright format 1.0")
+  endif()
+
   # The AppStream metadata: valid, this version, a description and a screenshot.
   find_program(APPSTREAMCLI appstreamcli)
   if(APPSTREAMCLI)
-    execute_process(COMMAND ${APPSTREAMCLI} validate --no-net --no-color "${base}/${metainfo}"
+    execute_process(COMMAND ${APPSTREAMCLI} validate --pedantic --no-net --no-color
+      "${base}/${metainfo}"
       RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(NOT status EQUAL 0)
       fail("appstreamcli validate: ${output}")
@@ -134,7 +183,8 @@ function(check_installed_tree root prefix)
       "<id>${APP_ID}</id>"
       "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
       "<release version=\"${VERSION}\""
-      "<binary>zorvanti</binary>")
+      "<binary>zorvanti</binary>"
+      "<project_license>MIT</project_license>")
     string(FIND "${xml}" "${part}" at)
     if(at EQUAL -1)
       fail("${metainfo}: no ${part}")

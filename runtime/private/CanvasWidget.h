@@ -3,7 +3,9 @@
 
 #include "private/CanvasImage.h"
 #include "private/Dispatch.h"
+#include "private/WidgetAccessible.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +36,15 @@ public:
     // A horizontal or vertical line; positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
 
+    // Small triangles in the interior's corners, over the picture and inside the focus ring.
+    void setCornerMarks(bool topLeft, bool bottomRight);
+    bool marksTopLeft() const { return m_markTopLeft; }
+    bool marksBottomRight() const { return m_markBottomRight; }
+
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    std::vector<NamedAction>& accessibleActions() { return m_accessibleActions; }
+
     // The interior as drawn so far. Holding a copy while drawing goes on makes the next
     // drawing copy the whole image.
     const QImage& image();
@@ -58,6 +69,7 @@ private:
     // Keeps the picture the size of the interior at the current device pixel ratio.
     void fitPicture();
     void markDirty(const PixelRect& devicePixels);
+    void paintMarks(QPainter& painter, const QRect& interior) const;
 
     CanvasImage m_picture;
     std::vector<CanvasLine> m_lines;
@@ -66,6 +78,10 @@ private:
     // Device pixels of the picture drawn since the last screen update.
     PixelRect m_dirty;
     bool m_updateQueued = false;
+    bool m_markTopLeft = false;
+    bool m_markBottomRight = false;
+    QAccessible::Role m_accessibleRole = QAccessible::Canvas;
+    std::vector<NamedAction> m_accessibleActions;
 };
 
 } // namespace runtime

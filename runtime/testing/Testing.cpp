@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/testing/Testing.h"
 
+#include "private/Accessibility.h"
 #include "private/CanvasWidget.h"
 #include "private/Dispatch.h"
 #include "private/StoredLook.h"
@@ -21,6 +22,7 @@ Session::Session()
     : m_session(std::make_unique<detail::Session>())
 {
     detail::useStoredLook();
+    detail::installAccessibility();
 }
 
 Session::~Session() = default;

@@ -71,6 +71,8 @@ private:
     // Palette.
     void Pic_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void Pic_KeyDown(int Index, int KeyCode, int Shift);
+    // Marks the swatches of the colours in use and tells assistive technology about them.
+    void showColoursInUse();
 
     // Keeping the grid outside the window: commands of our own beyond the stored window.
     void bindKeepingCommands();

@@ -10,6 +10,8 @@ namespace runtime {
 // A pick-only drop-down list: the user chooses an entry and cannot type, so it raises its
 // click on every choice and never its change, which only typing would raise. A change
 // procedure may still be bound, as a window written for an editable list binds one.
+// Assistive technology chooses by selecting an entry of the closed list, which raises the
+// click as the user's choice does.
 class ComboBox final : public Control {
 public:
     ComboBox(const Form& form, const ControlDescription& description, QWidget* parent,
@@ -32,7 +34,13 @@ public:
     }
 
 private:
+    // Assistive technology chooses an entry by selecting it in the list.
+    void selectedFromOutside();
+    // The list's selection follows the chosen entry, so that assistive technology finds it there.
+    void showChoiceInList();
+
     QComboBox* m_list = nullptr;
+    bool m_showingChoice = false;
 };
 
 } // namespace runtime

@@ -37,8 +37,10 @@ public:
     void setHeight(float height);
 
     bool Enabled() const;
-    // The name assistive technology announces.
+    // What assistive technology announces: the control's name, and what it does or shows.
+    std::string accessibleName() const;
     void setAccessibleName(const std::string& name);
+    void setAccessibleDescription(const std::string& description);
 
     // The control's widget, for the window's building and for tests.
     QWidget* widget() const { return m_widget; }

@@ -20,6 +20,21 @@ enum class ControlKind {
     ComboBox,
 };
 
+// What assistive technology is told a control is, where its kind alone does not say.
+enum class AccessibleRole {
+    Automatic,
+    PushButton,
+};
+
+// An action assistive technology can perform on a control: a press of one mouse button on it.
+struct AccessibleAction {
+    std::string name;
+    // As its mouse-down reports it (MouseButton).
+    int button = 0;
+    // What it does, told beside its name.
+    std::string description = {};
+};
+
 struct FontDescription {
     std::string name;
     double points = 0.0;
@@ -59,8 +74,17 @@ struct ControlDescription {
     std::optional<ColorValue> backColor = std::nullopt;
     // Shown when the pointer rests on the control.
     std::string toolTip = {};
-    // What assistive technology announces; a control with a caption is announced by it.
+    // What assistive technology announces; a control with a caption is announced by it, one
+    // that a label names by the label's caption.
     std::string accessibleName = {};
+    std::string accessibleDescription = {};
+    // For a picture box, which is a canvas unless told otherwise.
+    AccessibleRole accessibleRole = AccessibleRole::Automatic;
+    // For a picture box: what its mouse-down does, for those who cannot use a mouse.
+    std::vector<AccessibleAction> accessibleActions = {};
+    // For a label: the control it names. Its caption keeps clear of that control's box and,
+    // beside a locked text field, stands on the field's baseline.
+    std::string labelFor = {};
 };
 
 struct FormDescription {

@@ -4,6 +4,8 @@
 #include "runtime/ColorValue.h"
 #include "runtime/Control.h"
 
+class QPointF;
+
 namespace runtime {
 
 class CanvasWidget;
@@ -14,6 +16,14 @@ enum class PenStyle : int {
     Dot = 2,
     // Solid, kept inside the figure it outlines; for a line the same as Solid.
     InsideSolid = 6,
+};
+
+// Marks a picture box can show apart from the ring of the keyboard's focus: a small triangle in
+// a corner of its interior, black or white, whichever stands out from its background.
+enum BoxMark : int {
+    NoMarks = 0,
+    TopLeftMark = 1,
+    BottomRightMark = 2,
 };
 
 // A picture box with a one-pixel border: a canvas that measures its interior in its own unit
@@ -50,12 +60,19 @@ public:
     // coordinate that is not a number, raises InvalidProcedureCall and draws nothing.
     void Line(float x1, float y1, float x2, float y2, ColorValue color);
 
+    // A set of BoxMark.
+    int Marks() const;
+    void setMarks(int marks);
+
     bool raises(EventKind event) const override
     {
         return event == EventKind::MouseDown || event == EventKind::KeyDown;
     }
 
 private:
+    // A press of a mouse button at a point of the interior, in pixels, as the user's.
+    void mouseDown(int button, int shift, QPointF position) const;
+
     CanvasWidget* m_canvas = nullptr;
     ScaleUnit m_scaleMode = ScaleUnit::Pixels;
     int m_drawWidth = 1;

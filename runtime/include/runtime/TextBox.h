@@ -7,6 +7,10 @@ class QLineEdit;
 
 namespace runtime {
 
+class FieldWidget;
+
+// A text field. A locked one shows what the program writes and takes no typing, from the
+// keyboard or from assistive technology.
 class TextBox final : public Control {
 public:
     TextBox(const Form& form, const ControlDescription& description, QWidget* parent,
@@ -19,6 +23,7 @@ public:
 
 private:
     QLineEdit* m_edit = nullptr;
+    FieldWidget* m_field = nullptr;
 };
 
 } // namespace runtime

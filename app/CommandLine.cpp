@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "CommandLine.h"
+
+#include "RenderCommand.h"
+
+namespace app {
+
+runtime::CommandLineSyntax commandLineSyntax()
+{
+    // Its own options make the grid's picture without the window.
+    return {.summary = "Draws a square grid over a canvas and lets you tune it while you watch.",
+            .options = renderOptions(),
+            .seeAlso = "The keys of the window and the environment it reads: see zorvanti(1)."};
+}
+
+} // namespace app

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/CommandLine.h"
+
+#include "private/QtOptions.h"
+#include "runtime/Application.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace runtime {
+
+namespace {
+
+constexpr int ExitSuccess = 0;
+// A mistake in the arguments, as for most command-line programs.
+constexpr int ExitUsage = 2;
+
+const CommandLineOption Help{{"h", "help"}, "", "show this help and exit"};
+const CommandLineOption Version{{"v", "version"}, "", "show the version and exit"};
+
+// "-h, --help", "--size WxH": a letter takes one dash, a word two.
+std::string spelled(const CommandLineOption& option)
+{
+    std::string text;
+    for (const std::string& name : option.names) {
+        text += (text.empty() ? "" : ", ") + std::string(name.size() == 1 ? "-" : "--") + name;
+    }
+    return option.valueName.empty() ? text : text + ' ' + option.valueName;
+}
+
+// One option a line, the descriptions in one column.
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+std::string table(const Rows& rows, std::size_t width)
+{
+    std::string text;
+    for (const auto& [names, description] : rows) {
+        text += "  " + names + std::string(width - names.size() + 2, ' ') + description + '\n';
+    }
+    return text;
+}
+
+// Qt's messages read "Unknown option 'x'.": ours are lower case, with no full stop.
+std::string asOurs(QString message)
+{
+    if (message.endsWith(u'.')) {
+        message.chop(1);
+    }
+    if (!message.isEmpty()) {
+        message[0] = message[0].toLower();
+    }
+    return message.toStdString();
+}
+
+// Qt takes "-platform=xcb" for no option at all, and would go on without it.
+std::string qtValueMisplaced(int argc, const char* const argv[])
+{
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+        const std::optional<detail::OptionArgument> argument = detail::asOption(argv[i]);
+        const detail::QtOption* option =
+            argument && argument->attachedValue ? detail::findQtOption(argument->name) : nullptr;
+        if (option != nullptr && !option->valueName.empty() && !option->valueAfterEquals) {
+            std::string mistake("'");
+            mistake += argv[i];
+            mistake += "': Qt takes the value of -";
+            mistake += option->name;
+            return mistake + " as the next argument";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class CommandLine::Parser {
+public:
+    void add(const CommandLineOption& option)
+    {
+        QStringList names;
+        for (const std::string& name : option.names) {
+            names << QString::fromStdString(name);
+        }
+        add(QCommandLineOption(names, QString(), QString::fromStdString(option.valueName)));
+    }
+
+    void add(const QCommandLineOption& option)
+    {
+        if (!m_parser.addOption(option)) {
+            throw std::logic_error("the command line names the option " +
+                                   option.names().join(QStringLiteral(", ")).toStdString() +
+                                   " twice");
+        }
+    }
+
+    QCommandLineParser& parser() { return m_parser; }
+
+private:
+    QCommandLineParser m_parser;
+};
+
+CommandLine::CommandLine(const ProjectHeader& project, const CommandLineSyntax& syntax)
+    : m_parser(std::make_unique<Parser>())
+    , m_program(project.name())
+    , m_version(project.version)
+    , m_syntax(syntax)
+{
+    // Qt's options are words after a single dash: -platform is not -p -l -a ...
+    m_parser->parser().setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser->add(Help);
+    m_parser->add(Version);
+    for (const CommandLineOption& option : syntax.options) {
+        m_parser->add(option);
+    }
+    for (const detail::QtOption& option : detail::qtOptions()) {
+        m_parser->add(QCommandLineOption(QString::fromUtf8(option.name), QString(),
+                                         QString::fromUtf8(option.valueName)));
+    }
+}
+
+CommandLine::~CommandLine() = default;
+
+std::optional<int> CommandLine::read(int argc, const char* const argv[], std::ostream& out,
+                                     std::ostream& err)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    std::string mistake = qtValueMisplaced(argc, argv);
+    if (mistake.empty() && !m_parser->parser().parse(arguments)) {
+        mistake = asOurs(m_parser->parser().errorText());
+    }
+    if (mistake.empty() && !m_parser->parser().positionalArguments().isEmpty()) {
+        mistake = "unexpected argument '" +
+                  m_parser->parser().positionalArguments().constFirst().toStdString() + "'";
+    }
+    if (!mistake.empty()) {
+        err << m_program << ": " << mistake << '\n' << help();
+        return ExitUsage;
+    }
+    if (isSet("help")) {
+        out << help();
+        return ExitSuccess;
+    }
+    if (isSet("version")) {
+        out << m_program << ' ' << m_version << '\n';
+        return ExitSuccess;
+    }
+    return std::nullopt;
+}
+
+bool CommandLine::isSet(const std::string& name) const
+{
+    return m_parser->parser().isSet(QString::fromStdString(name));
+}
+
+std::string CommandLine::value(const std::string& name) const
+{
+    return m_parser->parser().value(QString::fromStdString(name)).toStdString();
+}
+
+std::string CommandLine::help() const
+{
+    Rows ours;
+    for (const CommandLineOption& option : {Help, Version}) {
+        ours.emplace_back(spelled(option), option.description);
+    }
+    for (const CommandLineOption& option : m_syntax.options) {
+        ours.emplace_back(spelled(option), option.description);
+    }
+    Rows qts;
+    for (const detail::QtOption& option : detail::qtOptions()) {
+        if (option.description.empty()) {
+            continue;
+        }
+        std::string names = '-' + std::string(option.name);
+        if (!option.valueName.empty()) {
+            names += ' ' + std::string(option.valueName);
+        }
+        qts.emplace_back(names, option.description);
+    }
+    std::size_t width = 0;
+    for (const Rows* rows : {&ours, &qts}) {
+        for (const auto& row : *rows) {
+            width = std::max(width, row.first.size());
+        }
+    }
+    return "Usage: " + m_program + " [OPTION]...\n" + m_syntax.summary + "\n\nOptions:\n" +
+           table(ours, width) + "\nQt's options, as Qt documents them:\n" + table(qts, width) +
+           '\n' + m_syntax.seeAlso + '\n';
+}
+
+} // namespace runtime

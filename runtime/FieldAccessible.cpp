@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "private/FieldAccessible.h"
+
+#include "private/FieldWidget.h"
+
+#include <algorithm>
+
+namespace runtime {
+
+FieldAccessible::FieldAccessible(FieldWidget* field)
+    : QAccessibleWidget(field, QAccessible::EditableText)
+{
+}
+
+FieldWidget* FieldAccessible::field() const
+{
+    return static_cast<FieldWidget*>(widget());
+}
+
+void* FieldAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessible::State FieldAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.editable = false;
+    state.selectableText = false;
+    return state;
+}
+
+QString FieldAccessible::text(QAccessible::Text text) const
+{
+    if (text == QAccessible::Value) {
+        return field()->text();
+    }
+    return QAccessibleWidget::text(text);
+}
+
+// Nothing in the field can be selected.
+void FieldAccessible::selection(int, int* startOffset, int* endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+}
+int FieldAccessible::selectionCount() const
+{
+    return 0;
+}
+void FieldAccessible::addSelection(int, int) {}
+void FieldAccessible::removeSelection(int) {}
+void FieldAccessible::setSelection(int, int, int) {}
+
+int FieldAccessible::cursorPosition() const
+{
+    return std::min(m_caret, characterCount());
+}
+
+void FieldAccessible::setCursorPosition(int position)
+{
+    m_caret = std::clamp(position, 0, characterCount());
+}
+
+QString FieldAccessible::text(int startOffset, int endOffset) const
+{
+    const QString all = field()->text();
+    if (endOffset < 0 || endOffset > all.size()) {
+        endOffset = static_cast<int>(all.size());
+    }
+    startOffset = std::clamp(startOffset, 0, endOffset);
+    return all.mid(startOffset, endOffset - startOffset);
+}
+
+int FieldAccessible::characterCount() const
+{
+    return static_cast<int>(field()->text().size());
+}
+
+QRect FieldAccessible::characterRect(int offset) const
+{
+    const QRect box = field()->characterRect(offset);
+    return box.isNull() ? box : box.translated(field()->mapToGlobal(QPoint(0, 0)));
+}
+
+int FieldAccessible::offsetAtPoint(const QPoint& point) const
+{
+    return field()->offsetAt(field()->mapFromGlobal(point));
+}
+
+// The whole text is always in view.
+void FieldAccessible::scrollToSubstring(int, int) {}
+
+QString FieldAccessible::attributes(int, int* startOffset, int* endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+} // namespace runtime

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "private/ScrollBarWidget.h"
+
+#include <QPainter>
+
+namespace runtime {
+
+ScrollBarWidget::ScrollBarWidget(QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent)
+{
+}
+
+void ScrollBarWidget::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ScrollBarWidget::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QScrollBar::focusInEvent(event);
+}
+
+void ScrollBarWidget::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QScrollBar::focusOutEvent(event);
+}
+
+} // namespace runtime

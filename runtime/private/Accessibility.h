@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace runtime::detail {
+
+// Gives the run-time's own widgets, and Qt's where they fall short, what assistive technology
+// needs: roles, names, actions, and nothing to change where the user cannot. Once, after the
+// application has started.
+void installAccessibility();
+
+} // namespace runtime::detail

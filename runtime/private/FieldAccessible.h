@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace runtime {
+
+class FieldWidget;
+
+// A locked text field as assistive technology sees it: text to read, with no way to change it.
+class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit FieldAccessible(FieldWidget* field);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text text) const override;
+
+    // Text.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+private:
+    FieldWidget* field() const;
+
+    // Where a reader has got to; the field itself has no cursor.
+    int m_caret = 0;
+};
+
+} // namespace runtime

@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: MIT
+// The built program read and driven through AT-SPI by a real client, as a screen reader or a
+// switch user's tool reaches it: a private session bus with the accessibility bus and its
+// registry, the program on a private X server, and pyatspi as the client (atspi_client.py).
+// The client reads the tree and performs one action of each kind; the window is checked from
+// outside, through its title, its field's text and its canvas's pixels.
+//
+// Print the tree:  tst_atspi everyControlHasItsRoleAndName
+
+#include "XSession.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+using testing::ActionTimeout;
+using testing::firstLine;
+using testing::Program;
+using testing::StartTimeout;
+using testing::stop;
+using testing::title;
+
+namespace {
+
+const QString Client = QStringLiteral(ZORVANTI_TESTS_DIR "/atspi_client.py");
+// Debian's interpreter, which has pyatspi, whichever python3 comes first on the path.
+const QString Python = QStringLiteral("/usr/bin/python3");
+const QStringList Launchers{"/usr/libexec/at-spi-bus-launcher",
+                            "/usr/lib/at-spi2-core/at-spi-bus-launcher"};
+
+// A private session bus with the accessibility bus launcher on it. The launcher starts the
+// accessibility bus, on which the registry starts as soon as a client asks for it.
+class AccessibilityBus {
+public:
+    ~AccessibilityBus()
+    {
+        stop(m_launcher);
+        stop(m_bus);
+    }
+
+    // Empty once the launcher serves the session; otherwise what failed.
+    QString start(const QProcessEnvironment& base)
+    {
+        m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        if (!m_bus.waitForStarted(StartTimeout)) {
+            return QStringLiteral("dbus-daemon did not start: ") + m_bus.errorString();
+        }
+        const QByteArray address = firstLine(m_bus);
+        if (address.isEmpty()) {
+            return QStringLiteral("dbus-daemon gave no address");
+        }
+        m_environment = base;
+        m_environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address));
+        QString launcher;
+        for (const QString& candidate : Launchers) {
+            if (QFileInfo(candidate).isExecutable()) {
+                launcher = candidate;
+            }
+        }
+        if (launcher.isEmpty()) {
+            return QStringLiteral("no at-spi-bus-launcher (at-spi2-core)");
+        }
+        m_launcher.setProcessEnvironment(m_environment);
+        m_launcher.start(launcher, {"--launch-immediately"});
+        if (!m_launcher.waitForStarted(StartTimeout)) {
+            return QStringLiteral("the launcher did not start: ") + m_launcher.errorString();
+        }
+        const bool serving = QTest::qWaitFor(
+            [&] {
+                return testing::run(m_environment, "dbus-send",
+                                    {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                     "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                     "string:org.a11y.Bus"})
+                    .contains("boolean true");
+            },
+            StartTimeout);
+        return serving ? QString() : QStringLiteral("the launcher never took org.a11y.Bus");
+    }
+
+    const QProcessEnvironment& environment() const { return m_environment; }
+
+private:
+    QProcess m_bus;
+    QProcess m_launcher;
+    QProcessEnvironment m_environment;
+};
+
+// The title for a spacing in millimetres on the stored canvas's interior of 813 x 602 pixels.
+QString titleInMillimetres(int spacing)
+{
+    constexpr double PixelsPerMillimetre = 96 / 25.4;
+    return title(static_cast<int>(std::floor(602 / PixelsPerMillimetre / spacing)),
+                 static_cast<int>(std::floor(813 / PixelsPerMillimetre / spacing)));
+}
+
+// Where the canvas's interior starts in the window at its stored size.
+const QPoint Interior(121, 1);
+
+constexpr QRgb Black = 0xFF000000;
+constexpr QRgb Navy = 0xFF000080;
+constexpr QRgb White = 0xFFFFFFFF;
+
+} // namespace
+
+class TestAtspi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyControlHasItsRoleAndName();
+    void everyKindOfActionReachesTheWindow();
+
+private:
+    // Runs the client and returns what it printed; fails the test when it fails.
+    QJsonValue client(const QStringList& arguments);
+    QRgb interiorPixel(int x, int y) const
+    {
+        return m_program->screenshot().pixel(Interior + QPoint(x, y));
+    }
+
+    AccessibilityBus m_bus;
+    std::unique_ptr<Program> m_program;
+    QString m_clientFailure;
+};
+
+void TestAtspi::initTestCase()
+{
+    const QString failure = m_bus.start(testing::session->environment());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestAtspi::init()
+{
+    QProcessEnvironment accessible = m_bus.environment();
+    // As a desktop with a screen reader running sets it.
+    accessible.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    m_program = std::make_unique<Program>();
+    QVERIFY(m_program->start({}, accessible));
+}
+
+void TestAtspi::cleanup()
+{
+    m_program.reset();
+}
+
+QJsonValue TestAtspi::client(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(m_bus.environment());
+    process.start(Python, QStringList{Client} + arguments);
+    const bool finished = process.waitForFinished(3 * StartTimeout);
+    const QByteArray output = process.readAllStandardOutput();
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (!finished || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        qWarning("atspi_client.py %s failed:\n%s", qPrintable(arguments.join(' ')),
+                 qPrintable(errors));
+        return {};
+    }
+    return QJsonDocument::fromJson(output).isArray()
+               ? QJsonValue(QJsonDocument::fromJson(output).array())
+               : QJsonValue(QJsonDocument::fromJson(output).object());
+}
+
+void TestAtspi::everyControlHasItsRoleAndName()
+{
+    const QJsonArray tree = client({"tree"}).toArray();
+    QVERIFY(!tree.isEmpty());
+    // The tree as the client reads it, for the reader of this test's output.
+    QMap<QString, QJsonObject> byRoleAndName;
+    for (const QJsonValue& value : tree) {
+        const QJsonObject node = value.toObject();
+        const int depth = static_cast<int>(node["path"].toString().count('/'));
+        QStringList actions;
+        for (const QJsonValue& action : node["actions"].toArray()) {
+            actions << action.toArray()[0].toString();
+        }
+        QStringList relations;
+        for (const QJsonValue& relation : node["relations"].toArray()) {
+            relations << relation.toArray()[0].toString() + " '" +
+                             relation.toArray()[1].toString() + "'";
+        }
+        QStringList states;
+        for (const QJsonValue& state : node["states"].toArray()) {
+            states << state.toString();
+        }
+        QString line = QString(2 * depth, ' ') + node["roleName"].toString() + " '" +
+                       node["name"].toString() + "'";
+        if (!node["description"].toString().isEmpty()) {
+            line += " \"" + node["description"].toString() + "\"";
+        }
+        if (!actions.isEmpty()) {
+            line += " actions: " + actions.join(", ");
+        }
+        if (!relations.isEmpty()) {
+            line += " relations: " + relations.join(", ");
+        }
+        if (node.contains("value")) {
+            line += " value: " + QString::number(node["value"].toDouble());
+        }
+        if (node.contains("text")) {
+            line += " text: '" + node["text"].toString() + "'";
+        }
+        line += " [" + states.join(' ') + "]";
+        qInfo("%s", qPrintable(line));
+        byRoleAndName.insert(node["role"].toString() + ' ' + node["name"].toString(), node);
+    }
+
+    const auto node = [&](const QString& role, const QString& name) {
+        const QString key = role + ' ' + name;
+        if (!byRoleAndName.contains(key)) {
+            qWarning("no %s", qPrintable(key));
+        }
+        return byRoleAndName.value(key);
+    };
+    const QStringList expected{
+        "frame " + title(30, 40),
+        "canvas Grid",
+        "panel Controls",
+        "scroll_bar Grid spacing",
+        "label Grid Size",
+        "text Grid Size",
+        "radio_button px (spacing in pixels)",
+        "radio_button mm (spacing in millimetres)",
+        "combo_box Line thickness",
+        "label Thickness",
+        "radio_button Dashed lines",
+        "radio_button Solid lines",
+        "push_button Exit",
+    };
+    for (const QString& key : expected) {
+        QVERIFY2(byRoleAndName.contains(key), qPrintable(key));
+    }
+    const QStringList colours{
+        "White",    "Light grey", "Grey",      "Pale yellow", "Pale green", "Green",
+        "Lavender", "Light blue", "Blue",      "Orange",      "Purple",     "Dark green",
+        "Black",    "Navy",       "Dark grey", "Dark purple", "Dark red",   "Maroon"};
+    for (const QString& colour : colours) {
+        const QJsonObject swatch = node("push_button", colour);
+        QVERIFY2(!swatch.isEmpty(), qPrintable(colour));
+        QStringList actions;
+        for (const QJsonValue& action : swatch["actions"].toArray()) {
+            actions << action.toArray()[0].toString();
+        }
+        QVERIFY2(actions.contains("background") && actions.contains("line colour"),
+                 qPrintable(colour + ": " + actions.join(", ")));
+    }
+    QVERIFY(node("push_button", "White")["description"].toString().contains(
+        "In use for the background"));
+    // Nothing that the user never meets.
+    for (const QJsonValue& value : tree) {
+        QVERIFY(value.toObject()["name"].toString() != "Update");
+    }
+    // The list is labelled by its caption; the field shows its text and cannot be changed.
+    QVERIFY(node("combo_box", "Line thickness")["relations"].toArray().contains(
+        QJsonArray{"labelled_by", "Thickness"}));
+    const QJsonObject field = node("text", "Grid Size");
+    QCOMPARE(field["text"].toString(), QStringLiteral("20 px"));
+    QVERIFY(!field["interfaces"].toArray().contains("EditableText"));
+    QVERIFY(field["states"].toArray().contains("read only"));
+    QVERIFY(!field["states"].toArray().contains("editable"));
+    QCOMPARE(node("scroll_bar", "Grid spacing")["value"].toDouble(), 20.0);
+}
+
+void TestAtspi::everyKindOfActionReachesTheWindow()
+{
+    Program& program = *m_program;
+    // A swatch's two actions: black lines, on navy.
+    QCOMPARE(client({"action", "Black", "push_button", "line colour"})["done"], QJsonValue(true));
+    QTRY_COMPARE_WITH_TIMEOUT(interiorPixel(10, 0), Black, ActionTimeout);
+    QCOMPARE(interiorPixel(10, 10), White);
+    QCOMPARE(client({"action", "Navy", "push_button", "background"})["done"], QJsonValue(true));
+    QTRY_COMPARE_WITH_TIMEOUT(interiorPixel(10, 10), Navy, ActionTimeout);
+    QCOMPARE(interiorPixel(10, 20), Black);
+    // The list's third entry: lines 3 pixels thick.
+    const QJsonValue selected = client({"select", "Line thickness", "combo_box", "2"});
+    qInfo("the list's entry selected through its %s interface",
+          qPrintable(selected["via"].toString()));
+    QCOMPARE(selected["done"], QJsonValue(true));
+    QTRY_COMPARE_WITH_TIMEOUT(interiorPixel(10, 19), Black, ActionTimeout);
+    QCOMPARE(interiorPixel(10, 21), Black);
+    QCOMPARE(interiorPixel(10, 22), Navy);
+    QCOMPARE(program.title(), title(30, 40));
+    // An option toggled: millimetres.
+    QCOMPARE(client({"action", "mm (spacing in millimetres)", "radio_button", "Toggle"})["done"],
+             QJsonValue(true));
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), titleInMillimetres(20), ActionTimeout);
+    QCOMPARE(client({"text", "Grid Size", "text"})["text"], QJsonValue("20 mm"));
+    // The spacing set.
+    QCOMPARE(client({"value", "Grid spacing", "scroll_bar", "30"})["value"], QJsonValue(30.0));
+    QTRY_COMPARE_WITH_TIMEOUT(program.title(), titleInMillimetres(30), ActionTimeout);
+    QCOMPARE(client({"text", "Grid Size", "text"})["text"], QJsonValue("30 mm"));
+    // The field refuses to be written.
+    QCOMPARE(client({"settext", "Grid Size", "text", "999 px"})["editable"], QJsonValue(false));
+    QCOMPARE(client({"text", "Grid Size", "text"})["text"], QJsonValue("30 mm"));
+    // E&xit pressed.
+    QCOMPARE(client({"action", "Exit", "push_button", "Press"})["done"], QJsonValue(true));
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.errors(), QString());
+}
+
+int main(int argc, char* argv[])
+{
+    return testing::execUnderX<TestAtspi>(argc, argv, {1280, 1024});
+}
+
+#include "tst_atspi.moc"

@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: MIT
+// The built program's command line, run as a process with no display: what --help and
+// --version print, how a mistake is answered, that Qt's own options still reach Qt, and the
+// one line that says why the window cannot open when there is no display to open it on. And
+// the run-time's reading of a program's own options, in-process.
+
+#include "runtime/Application.h"
+#include "runtime/CommandLine.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Timeout = 30000;
+// A program that has not ended by then is showing its window.
+constexpr int StillRunning = 3000;
+
+const QString Help = QStringLiteral("Usage: zorvanti [OPTION]...\n");
+const QString Version = QStringLiteral("zorvanti " ZORVANTI_VERSION "\n");
+
+// No display of any kind, in a desktop's UTF-8 locale with a runtime folder of its own.
+QProcessEnvironment withoutDisplay()
+{
+    static const QTemporaryDir runtimeDir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(name);
+    }
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    return environment;
+}
+
+// An X display that no server has: no socket and no lock of one.
+QString deadDisplay()
+{
+    for (int number = 999;; ++number) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+            return QStringLiteral(":%1").arg(number);
+        }
+    }
+}
+
+// Variables to set in the environment without a display.
+using Variables = QMap<QString, QString>;
+
+struct Outcome {
+    bool ended = false;
+    QProcess::ExitStatus exitStatus = QProcess::NormalExit;
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+Outcome run(const QStringList& arguments, const Variables& environment = {}, int timeout = Timeout)
+{
+    QProcessEnvironment full = withoutDisplay();
+    for (auto variable = environment.begin(); variable != environment.end(); ++variable) {
+        full.insert(variable.key(), variable.value());
+    }
+    QProcess process;
+    process.setProcessEnvironment(full);
+    process.start(QStringLiteral(ZORVANTI_PROGRAM), arguments);
+    Outcome outcome;
+    outcome.ended = process.waitForFinished(timeout);
+    if (!outcome.ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    outcome.exitStatus = process.exitStatus();
+    outcome.exitCode = process.exitCode();
+    outcome.output = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.errors = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void answersAtOnce_data();
+    void answersAtOnce();
+    void helpNamesTheOptions();
+    void opensTheWindowOrSaysWhyNot_data();
+    void opensTheWindowOrSaysWhyNot();
+    void readsTheProgramsOwnOptions_data();
+    void readsTheProgramsOwnOptions();
+    void optionNamedTwiceIsAFault();
+
+private:
+    QString m_help;
+};
+
+void TestCommandLine::initTestCase()
+{
+    const Outcome help = run({"--help"});
+    QVERIFY(help.ended);
+    m_help = help.output;
+    QVERIFY2(m_help.startsWith(Help), qPrintable(m_help));
+}
+
+void TestCommandLine::answersAtOnce_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    // The help, the version, or for a mistake its one line before the help on stderr.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("mistake");
+
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << Help << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << Help << QString();
+    QTest::newRow("--help beside Qt's options")
+        << QStringList{"-platform", "offscreen", "-style", "Windows", "--help"} << 0 << Help
+        << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << Version << QString();
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << Version << QString();
+    QTest::newRow("an unknown option")
+        << QStringList{"--frobnicate"} << 2 << QString() << "unknown option 'frobnicate'";
+    QTest::newRow("an unknown letter")
+        << QStringList{"-x"} << 2 << QString() << "unknown option 'x'";
+    QTest::newRow("an unknown option after --help")
+        << QStringList{"--help", "--frobnicate"} << 2 << QString() << "unknown option 'frobnicate'";
+    QTest::newRow("a file, which the program does not take")
+        << QStringList{"grid.png"} << 2 << QString() << "unexpected argument 'grid.png'";
+    QTest::newRow("a value for a switch")
+        << QStringList{"--version=2"} << 2 << QString() << "unexpected value after '--version'";
+    QTest::newRow("Qt's option without its value")
+        << QStringList{"-platform"} << 2 << QString() << "missing value after '-platform'";
+    QTest::newRow("Qt's option with its value after =, which Qt would ignore")
+        << QStringList{"-platform=offscreen"} << 2 << QString()
+        << "'-platform=offscreen': Qt takes the value of -platform as the next argument";
+}
+
+void TestCommandLine::answersAtOnce()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, mistake);
+    const Outcome outcome = run(arguments);
+    QVERIFY(outcome.ended);
+    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (mistake.isEmpty()) {
+        QCOMPARE(outcome.output, output == Help ? m_help : output);
+        QCOMPARE(outcome.errors, QString());
+    } else {
+        QCOMPARE(outcome.output, QString());
+        QCOMPARE(outcome.errors, "zorvanti: " + mistake + '\n' + m_help);
+    }
+}
+
+void TestCommandLine::helpNamesTheOptions()
+{
+    const QStringList lines = m_help.split('\n');
+    for (const QString& line : lines) {
+        QVERIFY2(line.size() < 80, qPrintable(line));
+    }
+    // The program's own and Qt's common ones, each at the start of its line.
+    for (const char* option :
+         {"-h, --help", "-v, --version", "-platform NAME[:OPTIONS]", "-display DISPLAY",
+          "-geometry GEOMETRY", "-qwindowgeometry GEOMETRY", "-style STYLE", "-reverse"}) {
+        const QString named = QStringLiteral("  %1 ").arg(QString::fromLatin1(option));
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QString& line) { return line.startsWith(named); }),
+                 option);
+    }
+    QVERIFY(m_help.contains("zorvanti(1)"));
+}
+
+void TestCommandLine::opensTheWindowOrSaysWhyNot_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Variables>("environment");
+    // The line on stderr after "zorvanti: ", as a pattern; empty when the window opens.
+    QTest::addColumn<QString>("error");
+
+    const auto noDisplay = [](const QString& display) {
+        return QRegularExpression::escape("cannot open the display " + display +
+                                          ": is a graphical session running?");
+    };
+    const QString dead = deadDisplay();
+    QTest::newRow("no display at all") << QStringList() << Variables()
+                                       << noDisplay("(neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    QTest::newRow("DISPLAY with no server")
+        << QStringList() << Variables{{"DISPLAY", dead}} << noDisplay(dead);
+    QTest::newRow("-display with no server, over DISPLAY")
+        << QStringList{"-display", dead} << Variables{{"DISPLAY", ":0.0"}} << noDisplay(dead);
+    QTest::newRow("X asked for, no DISPLAY")
+        << QStringList() << Variables{{"QT_QPA_PLATFORM", "xcb"}}
+        << noDisplay("(DISPLAY is not set)");
+    // With the plug-ins there are, as Qt lists them.
+    QTest::newRow("a platform plug-in that does not exist")
+        << QStringList{"-platform", "nosuch"} << Variables()
+        << R"(cannot start Qt's platform plug-in "nosuch" \(there are [a-z, ]*offscreen[a-z, ]*\))";
+    QTest::newRow("-platform offscreen needs no display")
+        << QStringList{"-platform", "offscreen"} << Variables() << QString();
+    QTest::newRow("QT_QPA_PLATFORM=offscreen needs no display")
+        << QStringList() << Variables{{"QT_QPA_PLATFORM", "offscreen"}} << QString();
+}
+
+void TestCommandLine::opensTheWindowOrSaysWhyNot()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Variables, environment);
+    QFETCH(QString, error);
+    if (error.isEmpty()) {
+        const Outcome outcome = run(arguments, environment, StillRunning);
+        QVERIFY2(!outcome.ended, qPrintable(outcome.errors));
+        QCOMPARE(outcome.errors, QString());
+        return;
+    }
+    const Outcome outcome = run(arguments, environment);
+    QVERIFY(outcome.ended);
+    // Not Qt's abort: one line of the program's own, and status 1.
+    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.output, QString());
+    const QRegularExpression expected(QRegularExpression::anchoredPattern("zorvanti: " + error));
+    QVERIFY2(outcome.errors.endsWith('\n') && outcome.errors.count('\n') == 1 &&
+                 expected.match(outcome.errors.chopped(1)).hasMatch(),
+             qPrintable(outcome.errors));
+}
+
+namespace {
+
+const runtime::ProjectHeader Probe{.title = "PROBE",
+                                   .version = "2.50",
+                                   .desktopFileName = "org.example.Probe",
+                                   .iconImages = {},
+                                   .startupForm = {}};
+const runtime::CommandLineSyntax ProbeSyntax{
+    .summary = "Probes.",
+    .options = {{.names = {"s", "spacing"}, .valueName = "N", .description = "the spacing"},
+                {.names = {"dotted"}, .description = "dotted lines"}},
+    .seeAlso = "See probe(1)."};
+
+} // namespace
+
+void TestCommandLine::readsTheProgramsOwnOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("spacing"); // null when not given
+    QTest::addColumn<bool>("dotted");
+
+    QTest::newRow("none") << QStringList() << QString() << false;
+    QTest::newRow("--spacing 20") << QStringList{"--spacing", "20"} << "20" << false;
+    QTest::newRow("-s 20") << QStringList{"-s", "20"} << "20" << false;
+    QTest::newRow("--spacing=20 --dotted")
+        << QStringList{"--spacing=20", "--dotted"} << "20" << true;
+    QTest::newRow("among Qt's options")
+        << QStringList{"-platform", "offscreen", "--dotted", "-reverse", "-s", "7"} << "7" << true;
+}
+
+void TestCommandLine::readsTheProgramsOwnOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, spacing);
+    QFETCH(bool, dotted);
+    std::vector<std::string> strings{"probe"};
+    for (const QString& argument : arguments) {
+        strings.push_back(argument.toStdString());
+    }
+    std::vector<const char*> argv;
+    for (const std::string& string : strings) {
+        argv.push_back(string.c_str());
+    }
+    runtime::CommandLine commandLine(Probe, ProbeSyntax);
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(commandLine.read(int(argv.size()), argv.data(), out, err), std::nullopt);
+    QCOMPARE(out.str(), std::string());
+    QCOMPARE(err.str(), std::string());
+    QCOMPARE(commandLine.isSet("spacing"), !spacing.isNull());
+    QCOMPARE(commandLine.isSet("s"), !spacing.isNull());
+    QCOMPARE(QString::fromStdString(commandLine.value("spacing")),
+             spacing.isNull() ? QString() : spacing);
+    QCOMPARE(commandLine.isSet("dotted"), dotted);
+    // The help names them with the others.
+    const QString help = QString::fromStdString(commandLine.help());
+    QVERIFY2(help.contains(QRegularExpression("\n  -s, --spacing N +the spacing\n")),
+             qPrintable(help));
+    QVERIFY2(help.contains(QRegularExpression("\n  --dotted +dotted lines\n")), qPrintable(help));
+    QVERIFY(help.startsWith("Usage: probe [OPTION]...\nProbes.\n"));
+    QVERIFY(help.endsWith("\nSee probe(1).\n"));
+}
+
+void TestCommandLine::optionNamedTwiceIsAFault()
+{
+    runtime::CommandLineSyntax syntax = ProbeSyntax;
+    syntax.options.push_back({.names = {"v", "verbose"}, .description = "talk"});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("already having an option named"));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, runtime::CommandLine(Probe, syntax));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+
+#include "tst_commandline.moc"

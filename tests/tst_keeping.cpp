@@ -50,9 +50,20 @@ struct Grid {
     double pixelsPerUnit() const { return millimetres ? PixelsPerInch / MillimetresPerInch : 1.0; }
 };
 
+// The thickness from the keyboard on the closed list: its popup would leave the window's
+// activation behind on the offscreen platform, which the shortcuts need.
+void chooseThickness(Form1& window, int thickness)
+{
+    QWidget* list = window.Combo1.widget();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int entry = 1; entry < thickness; ++entry) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+}
+
 void setUp(Form1& window, const Grid& grid)
 {
-    testing::chooseThickness(window, grid.thickness);
+    chooseThickness(window, grid.thickness);
     if (grid.millimetres) {
         testing::clickOption(window.Option1[1]);
     }
@@ -61,9 +72,7 @@ void setUp(Form1& window, const Grid& grid)
     }
     testing::scrollBar(window)->setValue(grid.spacing);
     testing::pressSwatch(window, Black, Qt::RightButton);
-    // The list's popup took the keyboard for a while.
-    QApplication::setActiveWindow(window.widget());
-    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    QCOMPARE(window.Picture1.DrawWidth(), grid.thickness);
 }
 
 // The positions of one direction's lines, in logical pixels: every spacing from 0 up to the
@@ -387,7 +396,7 @@ std::unique_ptr<Form1> TestKeeping::openWindow()
 {
     auto window = std::make_unique<Form1>();
     window->Show();
-    QApplication::setActiveWindow(window->widget());
+    window->widget()->activateWindow();
     if (!QTest::qWaitForWindowActive(window->widget())) {
         return nullptr;
     }

@@ -33,8 +33,9 @@ struct Run {
     QStringList errorLines;
 };
 
-// The program, as a script on a machine with a desktop session's locale runs it.
-Run zorvanti(const QStringList& arguments, const QProcessEnvironment& changes = {})
+// The program, as a script on a machine with a desktop session's locale runs it, in `folder`.
+Run zorvanti(const QStringList& arguments, const QProcessEnvironment& changes = {},
+             const QString& folder = QDir::tempPath())
 {
     static const QTemporaryDir runtimeDir;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -43,6 +44,7 @@ Run zorvanti(const QStringList& arguments, const QProcessEnvironment& changes = 
     environment.insert(changes);
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
     process.start(ZORVANTI_PROGRAM, arguments);
     if (!process.waitForFinished(RunTimeout)) {
         process.kill();
@@ -251,9 +253,9 @@ void TestRender::refusesBadValues()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
+    // Where a name without a folder would go.
     const QString folder = m_folder->path();
-    QDir::setCurrent(folder);
-    const Run run = zorvanti(arguments);
+    const Run run = zorvanti(arguments, {}, folder);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.errorLines, QStringList{"zorvanti: " + message});
     QCOMPARE(run.output, QString());

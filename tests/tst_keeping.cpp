@@ -345,6 +345,8 @@ private:
     {
         QTest::keySequence(window.widget(), keys);
     }
+    // Sets the grid up and saves it by Ctrl+S as `name` in the test's folder.
+    QString saveWith(Form1& window, const Grid& grid, const QString& name);
 
     runtime::testing::Session m_runtime;
     std::unique_ptr<QTemporaryDir> m_temporary;
@@ -401,6 +403,15 @@ std::unique_ptr<Form1> TestKeeping::openWindow()
         return nullptr;
     }
     return window;
+}
+
+QString TestKeeping::saveWith(Form1& window, const Grid& grid, const QString& name)
+{
+    setUp(window, grid);
+    const QString path = QDir(m_folder).filePath(name);
+    m_saveAs = path.toStdString();
+    give(window, Save);
+    return path;
 }
 
 void TestKeeping::copyPutsTheCanvasOnTheClipboard_data()
@@ -484,10 +495,7 @@ void TestKeeping::savesThePixelsAsPng()
 {
     const auto window = openWindow();
     QVERIFY(window);
-    setUp(*window, {.spacing = 13, .dotted = true});
-    const QString path = QDir(m_folder).filePath("grid.png");
-    m_saveAs = path.toStdString();
-    give(*window, Save);
+    const QString path = saveWith(*window, {.spacing = 13, .dotted = true}, "grid.png");
     QCOMPARE(m_saveDialogs, 1);
     QCOMPARE(m_messages, QStringList());
     const QImage saved(path);
@@ -516,10 +524,7 @@ void TestKeeping::savesVectorsAsSvg()
     QFETCH(Grid, grid);
     const auto window = openWindow();
     QVERIFY(window);
-    setUp(*window, grid);
-    const QString path = QDir(m_folder).filePath("grid.svg");
-    m_saveAs = path.toStdString();
-    give(*window, Save);
+    const QString path = saveWith(*window, grid, "grid.svg");
     QCOMPARE(m_messages, QStringList());
     const SvgDrawing drawing = readSvg(contentsOf(path));
 
@@ -599,10 +604,7 @@ void TestKeeping::savesVectorsAsPdf()
     QFETCH(Grid, grid);
     const auto window = openWindow();
     QVERIFY(window);
-    setUp(*window, grid);
-    const QString path = QDir(m_folder).filePath("grid.pdf");
-    m_saveAs = path.toStdString();
-    give(*window, Save);
+    const QString path = saveWith(*window, grid, "grid.pdf");
     QCOMPARE(m_messages, QStringList());
 
     constexpr int Dpi = 300;

@@ -97,11 +97,22 @@ void Form1::takeGridChoice(const GridChoice& choice)
 {
     if (choice.interior) {
         // The window keeps its margins around the canvas.
-        const double canvasWidth = runtime::toPixels(Picture1.ScaleWidth(), Picture1.ScaleMode());
-        const double canvasHeight = runtime::toPixels(Picture1.ScaleHeight(), Picture1.ScaleMode());
-        resizeClientArea(
-            static_cast<float>(choice.interior->width + ScaleWidth() - canvasWidth),
-            static_cast<float>(choice.interior->height + ScaleHeight() - canvasHeight));
+        const auto interior = [this] {
+            return std::pair(runtime::toPixels(Picture1.ScaleWidth(), Picture1.ScaleMode()),
+                             runtime::toPixels(Picture1.ScaleHeight(), Picture1.ScaleMode()));
+        };
+        const auto [width, height] = interior();
+        resizeClientArea(static_cast<float>(choice.interior->width + ScaleWidth() - width),
+                         static_cast<float>(choice.interior->height + ScaleHeight() - height));
+        // The canvas keeps its size when the picture of the new one cannot be had, and the
+        // resize says nothing of it.
+        if (interior() !=
+            std::pair<double, double>(choice.interior->width, choice.interior->height)) {
+            throw runtime::RuntimeError(runtime::ErrorNumber::OutOfMemory,
+                                        "Out of memory for a canvas of " +
+                                            std::to_string(choice.interior->width) + "x" +
+                                            std::to_string(choice.interior->height) + " pixels");
+        }
     }
     // The thickness first: above 1 it chooses solid lines, which a dotted choice then undoes.
     if (choice.thickness) {

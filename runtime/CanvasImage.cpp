@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace runtime {
 
@@ -14,7 +16,46 @@ namespace {
 constexpr std::uint32_t Opaque = 0xFF000000u;
 constexpr double MetresPerInch = 0.0254;
 
+std::function<bool(QSize)>& allocationHook()
+{
+    static std::function<bool(QSize)> hook;
+    return hook;
+}
+
+void releasePixels(void* pixels)
+{
+    std::free(pixels);
+}
+
+// Not filled: every row starts out waiting for its colour. Null if the memory cannot be had;
+// Qt's own allocation would say so on the terminal.
+QImage allocatePicture(QSize device)
+{
+    if (allocationHook() && !allocationHook()(device)) {
+        return {};
+    }
+    const auto bytesPerLine = static_cast<qsizetype>(device.width()) * 4;
+    void* pixels = std::malloc(static_cast<std::size_t>(bytesPerLine) *
+                               static_cast<std::size_t>(device.height()));
+    if (pixels == nullptr) {
+        return {};
+    }
+    return {static_cast<uchar*>(pixels), device.width(), device.height(), bytesPerLine,
+            QImage::Format_RGB32,        releasePixels,  pixels};
+}
+
 } // namespace
+
+void setPictureAllocationHook(std::function<bool(QSize device)> hook)
+{
+    allocationHook() = std::move(hook);
+}
+
+bool CanvasImage::withinCeiling(QSize device)
+{
+    return device.width() <= LongestSide && device.height() <= LongestSide &&
+           std::int64_t{device.width()} * device.height() <= MostPixels;
+}
 
 Raster CanvasImage::raster()
 {
@@ -30,20 +71,30 @@ bool CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
     if (m_image.size() == device && m_ratio == ratio) {
         return true;
     }
-    bool kept = false;
+    if (!withinCeiling(device)) {
+        return false;
+    }
     const std::uint32_t backgroundPixel = background | Opaque;
+    bool kept = false;
     QImage fitted;
     std::vector<std::uint32_t> rowColors;
     if (!device.isEmpty()) {
-        // Not filled: every row starts out waiting for the background.
-        fitted = QImage(device, QImage::Format_RGB32);
+        fitted = allocatePicture(device);
+        if (fitted.isNull()) {
+            return false;
+        }
         fitted.setDevicePixelRatio(ratio);
         // Its physical size is the canvas's: 96 logical pixels to the inch.
         const int dotsPerMetre = qRound(PixelsPerInch * ratio / MetresPerInch);
         fitted.setDotsPerMeterX(dotsPerMetre);
         fitted.setDotsPerMeterY(dotsPerMetre);
-        rowColors.assign(static_cast<std::size_t>(device.height()), backgroundPixel);
-        if (keepDrawing && !m_image.isNull() && m_ratio == ratio) {
+        try {
+            rowColors.assign(static_cast<std::size_t>(device.height()), backgroundPixel);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        kept = keepDrawing && !m_image.isNull() && m_ratio == ratio;
+        if (kept) {
             const QImage& old = finished();
             const int columns = std::min(old.width(), fitted.width());
             for (int y = 0; y < std::min(old.height(), fitted.height()); ++y) {
@@ -52,19 +103,22 @@ bool CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
                 fillPixels(row + columns, fitted.width() - columns, backgroundPixel);
                 rowColors[static_cast<std::size_t>(y)] = RowDrawn;
             }
-            kept = true;
         }
     }
     m_pending.lefts.clear();
     m_image = std::move(fitted);
     m_rowColors = std::move(rowColors);
     m_ratio = ratio;
-    return kept;
+    if (!kept) {
+        m_lines.clear();
+    }
+    return true;
 }
 
 void CanvasImage::clear(QRgb pixel)
 {
     m_pending.lefts.clear();
+    m_lines.clear();
     std::fill(m_rowColors.begin(), m_rowColors.end(), pixel | Opaque);
 }
 
@@ -142,9 +196,9 @@ const std::vector<std::uint32_t>& CanvasImage::dottedRow(std::uint32_t under, co
     return row.pixels;
 }
 
-void CanvasImage::writePendingColumns()
+void CanvasImage::writePendingColumns(int bottom)
 {
-    if (m_pending.lefts.empty()) {
+    if (m_pending.lefts.empty() || bottom <= m_pending.from) {
         return;
     }
     Raster pixels = raster();
@@ -163,8 +217,13 @@ void CanvasImage::writePendingColumns()
         finishRow(pixels, y);
         return true;
     };
-    pixels.verticalLines(m_pending.lefts, m_pending.from, m_pending.to, m_pending.pen, writeRow);
-    m_pending.lefts.clear();
+    const int until = std::min(m_pending.to, bottom);
+    pixels.verticalLines(m_pending.lefts, m_pending.from, until, m_pending.pen, writeRow);
+    if (until < m_pending.to) {
+        m_pending.from = until;
+    } else {
+        m_pending.lefts.clear();
+    }
 }
 
 const QImage& CanvasImage::finished()
@@ -179,7 +238,8 @@ const QImage& CanvasImage::finished()
 
 std::vector<CanvasImage::Band> CanvasImage::bandsForPaint(int top, int bottom)
 {
-    writePendingColumns();
+    // Only the rows painted: a huge picture is painted a part at a time.
+    writePendingColumns(bottom);
     std::vector<Band> bands;
     for (int y = std::max(top, 0); y < std::min(bottom, m_image.height()); ++y) {
         const std::uint32_t color = m_rowColors[static_cast<std::size_t>(y)];

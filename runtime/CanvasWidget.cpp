@@ -2,11 +2,13 @@
 #include "private/CanvasWidget.h"
 
 #include "private/LineCover.h"
+#include "private/PaintInParts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -39,20 +41,51 @@ CanvasWidget::~CanvasWidget()
     detail::cancelAtIdle(*this);
 }
 
-QSize CanvasWidget::interiorSize() const
+QSize CanvasWidget::interiorFor(QSize outer)
 {
-    return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
+    return {std::max(0, outer.width() - 2 * BorderWidth),
+            std::max(0, outer.height() - 2 * BorderWidth)};
 }
 
-void CanvasWidget::fitPicture()
+QSize CanvasWidget::interiorSize() const
+{
+    return interiorFor(size());
+}
+
+CanvasWidget::PictureSize CanvasWidget::pictureSizeFor(QSize interior) const
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize interior = interiorSize();
-    const QSize device(static_cast<int>(std::ceil(interior.width() * ratio)),
-                       static_cast<int>(std::ceil(interior.height() * ratio)));
-    if (!m_picture.fit(device, ratio, m_keepsDrawing, m_background)) {
-        m_lines.clear();
+    // Far beyond the ceiling, which refuses it, rather than overflowing.
+    const auto device = [ratio](int logical) {
+        return static_cast<int>(std::min(std::ceil(logical * ratio), LargestDeviceCoordinate));
+    };
+    return {{device(interior.width()), device(interior.height())}, ratio};
+}
+
+bool CanvasWidget::fit(const PictureSize& wanted)
+{
+    if (!m_picture.fit(wanted.device, wanted.ratio, m_keepsDrawing, m_background)) {
+        m_refused = wanted;
+        return false;
     }
+    m_refused.reset();
+    return true;
+}
+
+bool CanvasWidget::fitPicture()
+{
+    const PictureSize wanted = pictureSizeFor(interiorSize());
+    return m_refused != wanted && fit(wanted);
+}
+
+bool CanvasWidget::fitPictureTo(QSize outer)
+{
+    return fit(pictureSizeFor(interiorFor(outer)));
+}
+
+bool CanvasWidget::hasPicture()
+{
+    return fitPicture() || !m_picture.size().isEmpty() || interiorSize().isEmpty();
 }
 
 const QImage& CanvasWidget::image()
@@ -63,19 +96,16 @@ const QImage& CanvasWidget::image()
 
 void CanvasWidget::clear()
 {
-    fitPicture();
     m_picture.clear(m_background);
-    m_lines.clear();
     markDirty({0, 0, m_picture.size().width(), m_picture.size().height()});
 }
 
 void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
 {
-    fitPicture();
     if (m_picture.size().isEmpty()) {
         return;
     }
-    m_lines.push_back({from, to, pen});
+    m_picture.record({from, to, pen});
     const qreal ratio = m_picture.ratio();
     // Along a row or down a column: the run-time draws no other lines.
     if (from.y() == to.y()) {
@@ -135,19 +165,40 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             painter.fillRect(edge & exposed, border);
         }
     }
-    const QRect dirty = exposed & interior;
-    if (dirty.isEmpty() || m_picture.size().isEmpty()) {
+    paintPicture(painter, exposed & interior);
+    paintMarks(painter, interior);
+    if (hasFocus()) {
+        // A ring just inside the border, so that a small swatch shows it has the keyboard.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(interior.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CanvasWidget::paintPicture(QPainter& painter, QRect dirty)
+{
+    if (dirty.isEmpty()) {
+        return;
+    }
+    dirty = paintNow(*this, dirty);
+    const qreal ratio = m_picture.ratio();
+    // Where a larger picture was refused, the last one stays and the rest is background.
+    const QRect pictured(BorderWidth, BorderWidth, qRound(m_picture.size().width() / ratio),
+                         qRound(m_picture.size().height() / ratio));
+    const QRect drawn = dirty & pictured;
+    for (const QRect& beyond : QRegion(dirty) - pictured) {
+        painter.fillRect(beyond, QColor::fromRgb(m_background));
+    }
+    if (drawn.isEmpty()) {
         return;
     }
     // Rows of one colour not yet written into the picture are filled straight onto the screen:
     // one pass over the memory instead of two.
-    const qreal ratio = m_picture.ratio();
-    const qreal left = (dirty.x() - BorderWidth) * ratio;
-    const qreal width = dirty.width() * ratio;
+    const qreal left = (drawn.x() - BorderWidth) * ratio;
+    const qreal width = drawn.width() * ratio;
     for (const CanvasImage::Band& band : m_picture.bandsForPaint(
-             static_cast<int>(std::floor((dirty.y() - BorderWidth) * ratio)),
-             static_cast<int>(std::ceil((dirty.bottom() + 1 - BorderWidth) * ratio)))) {
-        const QRectF target(dirty.x(), BorderWidth + band.top / ratio, dirty.width(),
+             static_cast<int>(std::floor((drawn.y() - BorderWidth) * ratio)),
+             static_cast<int>(std::ceil((drawn.bottom() + 1 - BorderWidth) * ratio)))) {
+        const QRectF target(drawn.x(), BorderWidth + band.top / ratio, drawn.width(),
                             (band.bottom - band.top) / ratio);
         if (band.color) {
             painter.fillRect(target, QColor::fromRgb(*band.color));
@@ -155,12 +206,6 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             painter.drawImage(target, m_picture.image(),
                               QRectF(left, band.top, width, band.bottom - band.top));
         }
-    }
-    paintMarks(painter, interior);
-    if (hasFocus()) {
-        // A ring just inside the border, so that a small swatch shows it has the keyboard.
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        painter.drawRect(interior.adjusted(0, 0, -1, -1));
     }
 }
 

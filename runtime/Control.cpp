@@ -109,7 +109,7 @@ void Control::setWidth(float width)
     if (width < 0.0F) {
         throw RuntimeError(ErrorNumber::InvalidPropertyValue);
     }
-    m_widget->resize(toContainerPixels(width), m_widget->height());
+    resizeWidget(toContainerPixels(width), m_widget->height());
 }
 
 void Control::setHeight(float height)
@@ -117,7 +117,12 @@ void Control::setHeight(float height)
     if (height < 0.0F) {
         throw RuntimeError(ErrorNumber::InvalidPropertyValue);
     }
-    m_widget->resize(m_widget->width(), toContainerPixels(height));
+    resizeWidget(m_widget->width(), toContainerPixels(height));
+}
+
+void Control::resizeWidget(int width, int height)
+{
+    m_widget->resize(width, height);
 }
 
 bool Control::Enabled() const

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "private/FormWindow.h"
 
+#include "private/PaintInParts.h"
 #include "runtime/Form.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWindow>
 
 namespace runtime {
@@ -11,6 +14,31 @@ namespace runtime {
 FormWindow::FormWindow(Form& form)
     : m_form(form)
 {
+    // The background is painted here, in parts where the window is huge.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FormWindow::setVisible(bool visible)
+{
+    if (m_showing) {
+        // Qt would mark the window hidden and still finish showing it: a hide waits until then.
+        m_hideWhenShown = !visible;
+        return;
+    }
+    if (!visible) {
+        QWidget::setVisible(false);
+        return;
+    }
+    if (!m_form.isLoaded()) {
+        return;
+    }
+    m_showing = true;
+    m_hideWhenShown = false;
+    QWidget::setVisible(true);
+    m_showing = false;
+    if (m_hideWhenShown) {
+        QWidget::setVisible(false);
+    }
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)
@@ -70,6 +98,11 @@ void FormWindow::followRatio()
     }
     m_ratio = devicePixelRatioF();
     m_form.resized();
+}
+
+void FormWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(paintNow(*this, event->rect()), palette().window());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

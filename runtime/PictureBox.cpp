@@ -166,6 +166,7 @@ ColorValue PictureBox::BackColor() const
 
 void PictureBox::setBackColor(ColorValue color)
 {
+    requirePicture();
     m_canvas->setBackground(toPixel(color));
     m_canvas->clear();
 }
@@ -181,6 +182,7 @@ void PictureBox::setAutoRedraw(bool keep)
 
 void PictureBox::Cls()
 {
+    requirePicture();
     m_canvas->clear();
 }
 
@@ -190,9 +192,25 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, ColorValue color)
     if (!straight || std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
         throw RuntimeError(ErrorNumber::InvalidProcedureCall);
     }
+    requirePicture();
     const double scale = pixelsPerUnit(m_scaleMode);
     m_canvas->drawLine(QPointF(x1 * scale, y1 * scale), QPointF(x2 * scale, y2 * scale),
                        {m_drawWidth, m_drawStyle == PenStyle::Dot, toPixel(color)});
+}
+
+void PictureBox::resizeWidget(int width, int height)
+{
+    if (!m_canvas->fitPictureTo({width, height})) {
+        throw RuntimeError(ErrorNumber::OutOfMemory);
+    }
+    Control::resizeWidget(width, height);
+}
+
+void PictureBox::requirePicture() const
+{
+    if (!m_canvas->hasPicture()) {
+        throw RuntimeError(ErrorNumber::OutOfMemory);
+    }
 }
 
 } // namespace runtime

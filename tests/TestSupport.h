@@ -8,10 +8,17 @@
 #include "runtime/PictureBox.h"
 #include "runtime/testing/Testing.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPaintEvent>
+#include <QRect>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +33,56 @@ inline qreal ratioOf(const runtime::PictureBox& box)
 {
     return imageOf(box).devicePixelRatio();
 }
+
+// Every allocation of a canvas's picture while it lives, granted or refused as if memory had run
+// out.
+class PictureAllocations {
+public:
+    explicit PictureAllocations(bool granted)
+    {
+        runtime::testing::setPictureAllocationHook([this, granted](QSize device) {
+            m_sizes << device;
+            return granted;
+        });
+    }
+    ~PictureAllocations() { runtime::testing::setPictureAllocationHook({}); }
+    PictureAllocations(const PictureAllocations&) = delete;
+    PictureAllocations& operator=(const PictureAllocations&) = delete;
+
+    // In device pixels, in order.
+    const QList<QSize>& sizes() const { return m_sizes; }
+
+private:
+    QList<QSize> m_sizes;
+};
+
+// The paint events a widget receives: how many, and what each covers.
+class PaintEvents : public QObject {
+public:
+    explicit PaintEvents(QWidget* widget) { widget->installEventFilter(this); }
+    int count() const { return static_cast<int>(m_rects.size()); }
+    // Whether a paint of its own came for the rows of `area` below its first ones, as for the
+    // rest of a huge area painted in parts.
+    bool restPaintedApart(const QRect& area) const
+    {
+        return std::any_of(m_rects.begin(), m_rects.end(), [&](const QRect& rect) {
+            return rect.top() > area.top() && rect.bottom() == area.bottom() &&
+                   rect.left() == area.left() && rect.width() == area.width();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_rects << static_cast<QPaintEvent*>(event)->rect();
+        }
+        return false;
+    }
+
+private:
+    QList<QRect> m_rects;
+};
 
 // The colour of one device pixel of the canvas image.
 inline runtime::ColorValue pixelAt(const QImage& image, int x, int y)

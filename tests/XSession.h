@@ -147,13 +147,7 @@ public:
     bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {},
                const QStringList& arguments = {})
     {
-        QProcessEnvironment environment = session->environment();
-        environment.insert(extra);
-        m_process.setProcessEnvironment(environment);
-        const QStringList command =
-            wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)} + arguments;
-        m_process.start(command.first(), command.mid(1));
-        if (!m_process.waitForStarted(StartTimeout)) {
+        if (!launch(wrapper, extra, arguments)) {
             return false;
         }
         // Behind a wrapper the window belongs to the wrapper's child; only one program runs.
@@ -173,6 +167,47 @@ public:
                 return false;
             },
             StartTimeout);
+    }
+
+    // Starts the program and waits until it shows a window, whatever its title, or ends. While
+    // it starts it is killed as soon as its memory passes `memoryLimit` bytes. False if it
+    // showed no window.
+    bool startWithin(qint64 memoryLimit, const QProcessEnvironment& extra)
+    {
+        if (!launch({}, extra, {})) {
+            return false;
+        }
+        m_pid = m_process.processId();
+        const QStringList search{"search", "--onlyvisible", "--pid", QString::number(m_pid)};
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < StartTimeout && running()) {
+            if (peakMemory() > memoryLimit) {
+                m_overLimit = true;
+                m_process.kill();
+                m_process.waitForFinished();
+                return false;
+            }
+            m_window = x("xdotool", search).section('\n', 0, 0);
+            if (!m_window.isEmpty()) {
+                return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    }
+    bool overLimit() const { return m_overLimit; }
+
+    // The most memory the program has held so far, in bytes, while it runs.
+    qint64 peakMemory() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return 0;
+        }
+        const auto match =
+            QRegularExpression("VmHWM:\\s*(\\d+) kB").match(QString::fromLatin1(status.readAll()));
+        return match.captured(1).toLongLong() * 1024;
     }
 
     const QString& window() const { return m_window; }
@@ -283,6 +318,18 @@ public:
     QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
+    bool launch(const QStringList& wrapper, const QProcessEnvironment& extra,
+                const QStringList& arguments)
+    {
+        QProcessEnvironment environment = session->environment();
+        environment.insert(extra);
+        m_process.setProcessEnvironment(environment);
+        const QStringList command =
+            wrapper + QStringList{QStringLiteral(ZORVANTI_PROGRAM)} + arguments;
+        m_process.start(command.first(), command.mid(1));
+        return m_process.waitForStarted(StartTimeout);
+    }
+
     static QString x(const QString& program, const QStringList& arguments)
     {
         return run(session->environment(), program, arguments);
@@ -313,6 +360,7 @@ private:
     QProcess m_process;
     QString m_window;
     qint64 m_pid = 0;
+    bool m_overLimit = false;
 };
 
 // Promptly, with status 0, and without a word: whatever the program printed is a warning or a

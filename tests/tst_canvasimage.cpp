@@ -9,7 +9,11 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <functional>
+
 using namespace runtime;
+
+Q_DECLARE_METATYPE(std::function<void(runtime::CanvasImage&)>)
 
 namespace {
 
@@ -68,11 +72,36 @@ class TestCanvasImage : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void anyDrawingEqualsDrawingAtOnce_data();
     void anyDrawingEqualsDrawingAtOnce();
     void paintingGetsRowsInBands();
     void keptDrawingSurvivesAResize();
+    void linesAreKeptAsLongAsThePixels_data();
+    void linesAreKeptAsLongAsThePixels();
+    void refusedPictureKeepsTheLastOne();
+    void ceilingIsCheckedBeforeAllocating_data();
+    void ceilingIsCheckedBeforeAllocating();
+
+private:
+    // Every allocation of a picture from now on, refused as if memory had run out.
+    void refuseAllocations();
+    QList<QSize> m_allocations;
 };
+
+void TestCanvasImage::cleanup()
+{
+    setPictureAllocationHook({});
+    m_allocations.clear();
+}
+
+void TestCanvasImage::refuseAllocations()
+{
+    setPictureAllocationHook([this](QSize device) {
+        m_allocations << device;
+        return false;
+    });
+}
 
 void TestCanvasImage::anyDrawingEqualsDrawingAtOnce_data()
 {
@@ -92,7 +121,7 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
     CanvasImage deferred;
     AtOnce atOnce;
     QSize size(37, 23);
-    deferred.fit(size, 1, false, Colors[0]);
+    QVERIFY(deferred.fit(size, 1, false, Colors[0]));
     atOnce.fit(size, 1, false, Colors[0]);
     for (int step = 0; step < 600; ++step) {
         const DevicePen pen{1 + any(4), any(3) == 0, anyColor(), any(5) - 2};
@@ -101,7 +130,7 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
         const int from = edgeToEdge ? 0 : any(45) - 4;
         const int to = edgeToEdge ? 60 : any(45) - 4;
         const int at = any(30) - 3;
-        switch (any(8)) {
+        switch (any(9)) {
         case 0: {
             const QRgb background = anyColor();
             deferred.clear(background);
@@ -129,8 +158,27 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
             size = QSize(1 + any(45), 1 + any(30));
             const bool keep = any(2) == 0;
             const QRgb background = anyColor();
-            deferred.fit(size, 1, keep, background);
+            QVERIFY(deferred.fit(size, 1, keep, background));
             atOnce.fit(size, 1, keep, background);
+            break;
+        }
+        case 7: {
+            // A paint of some rows, which writes in only what it needs.
+            const int top = any(25);
+            const int bottom = top + any(25);
+            for (const CanvasImage::Band& band : deferred.bandsForPaint(top, bottom)) {
+                for (int y = band.top; y < band.bottom; ++y) {
+                    const QImage row = band.color ? QImage() : deferred.image().copy(0, y, 45, 1);
+                    for (int x = 0; x < atOnce.image().width(); ++x) {
+                        const QRgb shown = band.color ? *band.color : row.pixel(x, 0);
+                        QVERIFY2(shown == atOnce.image().pixel(x, y),
+                                 qPrintable(QStringLiteral("step %1: painted %2,%3 wrong")
+                                                .arg(step)
+                                                .arg(x)
+                                                .arg(y)));
+                    }
+                }
+            }
             break;
         }
         default: {
@@ -146,7 +194,7 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
 void TestCanvasImage::paintingGetsRowsInBands()
 {
     CanvasImage picture;
-    picture.fit({20, 10}, 1, false, Colors[0]);
+    QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
     picture.clear(Colors[2]);
     picture.horizontalLine(0, 20, 4, {1, false, Colors[1]});
     // Rows of one colour come as that colour, for the paint to fill.
@@ -176,18 +224,104 @@ void TestCanvasImage::paintingGetsRowsInBands()
 void TestCanvasImage::keptDrawingSurvivesAResize()
 {
     CanvasImage picture;
-    picture.fit({20, 10}, 1, false, Colors[0]);
+    QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
     picture.horizontalLine(0, 20, 2, {1, false, Colors[2]});
     picture.verticalLine(0, 10, 3, {1, false, Colors[2]});
-    picture.fit({30, 15}, 1, true, Colors[1]);
+    QVERIFY(picture.fit({30, 15}, 1, true, Colors[1]));
     const QImage& kept = picture.finished();
     QCOMPARE(kept.pixel(10, 2), Colors[2]);
     QCOMPARE(kept.pixel(3, 8), Colors[2]);
     QCOMPARE(kept.pixel(10, 5), Colors[0]);
     QCOMPARE(kept.pixel(25, 2), Colors[1]);
     QCOMPARE(kept.pixel(3, 12), Colors[1]);
-    picture.fit({10, 10}, 1, false, Colors[3]);
+    QVERIFY(picture.fit({10, 10}, 1, false, Colors[3]));
     QCOMPARE(picture.finished().pixel(3, 2), Colors[3]);
+}
+
+void TestCanvasImage::linesAreKeptAsLongAsThePixels_data()
+{
+    using Change = std::function<void(CanvasImage&)>;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a larger picture that keeps the drawing") << Change([](CanvasImage& p) {
+        QVERIFY(p.fit({30, 15}, 1, true, Colors[0]));
+    }) << true;
+    QTest::newRow("the same size") << Change([](CanvasImage& p) {
+        QVERIFY(p.fit({20, 10}, 1, false, Colors[0]));
+    }) << true;
+    QTest::newRow("a picture refused") << Change([this](CanvasImage& p) {
+        refuseAllocations();
+        QVERIFY(!p.fit({30, 15}, 1, false, Colors[0]));
+    }) << true;
+    QTest::newRow("a new size that wipes the drawing") << Change([](CanvasImage& p) {
+        QVERIFY(p.fit({30, 15}, 1, false, Colors[0]));
+    }) << false;
+    QTest::newRow("a new density") << Change([](CanvasImage& p) {
+        QVERIFY(p.fit({40, 20}, 2, true, Colors[0]));
+    }) << false;
+    QTest::newRow("no room at all") << Change([](CanvasImage& p) {
+        QVERIFY(p.fit({20, 0}, 1, true, Colors[0]));
+    }) << false;
+    QTest::newRow("a clear") << Change([](CanvasImage& p) { p.clear(Colors[1]); }) << false;
+}
+
+// The lines as asked for stand beside the pixels that hold them.
+void TestCanvasImage::linesAreKeptAsLongAsThePixels()
+{
+    QFETCH(std::function<void(CanvasImage&)>, change);
+    QFETCH(bool, kept);
+    CanvasImage picture;
+    QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
+    const CanvasLine line{{0, 2}, {20, 2}, {1, false, Colors[2]}};
+    picture.record(line);
+    picture.horizontalLine(0, 20, 2, {1, false, Colors[2]});
+    change(picture);
+    QCOMPARE(picture.lines().size(), kept ? 1U : 0U);
+    const QImage& pixels = picture.finished();
+    QCOMPARE(!pixels.isNull() && pixels.pixel(5, 2) == Colors[2], kept);
+}
+
+void TestCanvasImage::refusedPictureKeepsTheLastOne()
+{
+    CanvasImage picture;
+    QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
+    picture.horizontalLine(0, 20, 2, {1, false, Colors[2]});
+    refuseAllocations();
+    QVERIFY(!picture.fit({30, 15}, 2, true, Colors[1]));
+    QCOMPARE(m_allocations, QList<QSize>{QSize(30, 15)});
+    QCOMPARE(picture.size(), QSize(20, 10));
+    QCOMPARE(picture.ratio(), 1.0);
+    // Still a picture to draw on.
+    picture.verticalLine(0, 10, 3, {1, false, Colors[3]});
+    QCOMPARE(picture.finished().pixel(10, 2), Colors[2]);
+    QCOMPARE(picture.finished().pixel(3, 6), Colors[3]);
+    QCOMPARE(picture.finished().pixel(10, 6), Colors[0]);
+}
+
+void TestCanvasImage::ceilingIsCheckedBeforeAllocating_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("allocated");
+
+    QTest::newRow("16384 x 16384") << QSize(16384, 16384) << true;
+    QTest::newRow("one row more") << QSize(16384, 16385) << false;
+    QTest::newRow("as many pixels, wide") << QSize(32767, 8192) << true;
+    QTest::newRow("wider than an X window") << QSize(32768, 1) << false;
+    QTest::newRow("higher than an X window") << QSize(1, 32768) << false;
+    QTest::newRow("80700 x 59100, as at scale 100") << QSize(80700, 59100) << false;
+}
+
+void TestCanvasImage::ceilingIsCheckedBeforeAllocating()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, allocated);
+    CanvasImage picture;
+    QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
+    // Refused in the end either way, so that nothing large is touched.
+    refuseAllocations();
+    QVERIFY(!picture.fit(size, 1, false, Colors[1]));
+    QCOMPARE(m_allocations, allocated ? QList<QSize>{size} : QList<QSize>{});
+    QCOMPARE(picture.size(), QSize(20, 10));
 }
 
 QTEST_MAIN(TestCanvasImage)

@@ -67,6 +67,8 @@ private slots:
     void takesQtsOptions_data();
     void takesQtsOptions();
     void keepsTheStyleAskedFor();
+    void extremeScaleStaysWithinMemory_data();
+    void extremeScaleStaysWithinMemory();
 };
 
 void TestEndToEnd::opensWithTheGrid()
@@ -330,6 +332,56 @@ void TestEndToEnd::keepsTheStyleAskedFor()
     QVERIFY(!windows.isNull());
     QVERIFY(fusion != windows);
     QCOMPARE(panel({"-style=Fusion"}), fusion);
+}
+
+void TestEndToEnd::extremeScaleStaysWithinMemory_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("windowShows");
+
+    QTest::newRow("scale factor 8: the window shows") << "QT_SCALE_FACTOR"
+                                                      << "8" << true;
+    // The canvas would be 80700 x 59100 device pixels, some 19 GB.
+    QTest::newRow("scale factor 100: no canvas, the message") << "QT_SCALE_FACTOR"
+                                                              << "100" << false;
+    QTest::newRow("10000 dots per inch, a ratio of 104: the message") << "QT_FONT_DPI"
+                                                                      << "10000" << false;
+}
+
+// Whatever the scale the environment asks for, the program's memory stays within a small
+// multiple of the canvas's ceiling (16384 x 16384 pixels of 4 bytes), and either its window
+// shows and Alt+X ends it, or it ends at once with the run-time's message.
+void TestEndToEnd::extremeScaleStaysWithinMemory()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(bool, windowShows);
+    constexpr qint64 CeilingBytes = qint64{16384} * 16384 * 4;
+    constexpr qint64 MemoryLimit = 3 * CeilingBytes;
+    QProcessEnvironment scale;
+    scale.insert(variable, value);
+    Program program;
+    const bool shown = program.startWithin(MemoryLimit, scale);
+    QVERIFY2(!program.overLimit(), "the program's memory ran away");
+    QVERIFY(shown);
+    QVERIFY(program.settled());
+    const qint64 peak = program.peakMemory();
+    QVERIFY2(peak < MemoryLimit, qPrintable(QStringLiteral("%1 bytes").arg(peak)));
+    if (windowShows) {
+        QCOMPARE(program.title(), title(30, 40));
+        program.key("alt+x");
+        QVERIFY(program.finished());
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.errors(), QString());
+        return;
+    }
+    // The message box, with the program's name as its title.
+    QCOMPARE(program.title(), QStringLiteral("zorvanti"));
+    program.key("Return");
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(program.errors(), QStringLiteral("Run-time error '7':\n\nOut of memory\n"));
 }
 
 int main(int argc, char* argv[])

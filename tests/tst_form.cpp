@@ -2,6 +2,7 @@
 // Windows built from a stored description: controls, binding, events raised by the user and by
 // code, option groups, errors, stacking and tab order, resizing, unloading.
 
+#include "TestSupport.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
 #include "runtime/EventLoop.h"
@@ -15,9 +16,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace runtime;
@@ -84,8 +87,12 @@ public:
         , Upper(control<CommandButton>("Upper"))
     {
         onLoad([this] { log << "Load"; });
-        onResize(
-            [this] { log << QStringLiteral("Resize %1x%2").arg(ScaleWidth()).arg(ScaleHeight()); });
+        onResize([this] {
+            log << QStringLiteral("Resize %1x%2").arg(ScaleWidth()).arg(ScaleHeight());
+            if (duringResize) {
+                duringResize();
+            }
+        });
         onClick("Unit", [this](int index) {
             log << QStringLiteral("Unit_Click(%1)").arg(index);
             if (failOnClick) {
@@ -116,6 +123,7 @@ public:
     CommandButton& Upper;
     QStringList log;
     bool failOnClick = false;
+    std::function<void()> duringResize;
 
     // Binding, open to the tests.
     using Form::onClick;
@@ -157,6 +165,9 @@ private slots:
     void paintsQuietlyAtAnySize();
     void unloadingEndsEventsAndDoEvents();
     void closingTheWindowUnloadsIt();
+    void unloadedWhileShowingStaysHidden_data();
+    void unloadedWhileShowingStaysHidden();
+    void hugeWindowIsPaintedInParts();
 
 private:
     runtime::testing::Session m_runtime;
@@ -460,6 +471,57 @@ void TestForm::closingTheWindowUnloadsIt()
     QVERIFY(panel.widget()->close());
     QVERIFY(!panel.isLoaded());
     QCOMPARE(loadedFormCount(), 0);
+}
+
+void TestForm::unloadedWhileShowingStaysHidden_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("unloaded by its resize procedure") << false;
+    QTest::newRow("closed during its first resize") << true;
+}
+
+// The first resize runs while Qt shows the window; an unload then must not let the show finish.
+void TestForm::unloadedWhileShowingStaysHidden()
+{
+    QFETCH(bool, byClosing);
+    Panel panel;
+    panel.duringResize = [&] {
+        if (byClosing) {
+            panel.widget()->close();
+        } else {
+            Unload(panel);
+        }
+    };
+    panel.Show();
+    QVERIFY(!panel.isLoaded());
+    QVERIFY(!panel.widget()->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(!panel.widget()->isVisible());
+    // Nothing shows it again.
+    panel.widget()->showFullScreen();
+    panel.widget()->setWindowState(Qt::WindowMaximized);
+    panel.widget()->show();
+    QVERIFY(!panel.widget()->isVisible());
+}
+
+// Some 17 million device pixels of background, painted in parts so that input is answered in
+// between: a later paint covers the rows below the first part. All of it reaches the screen.
+void TestForm::hugeWindowIsPaintedInParts()
+{
+    Panel panel;
+    const qreal ratio = panel.widget()->devicePixelRatioF();
+    const QSize size(static_cast<int>(4096 / ratio), static_cast<int>(4200 / ratio));
+    panel.widget()->resize(size);
+    ::testing::PaintEvents paints(panel.widget());
+    panel.Show();
+    QTRY_VERIFY(paints.restPaintedApart(QRect(QPoint(), size)));
+    const QColor background = panel.widget()->palette().color(QPalette::Window);
+    const auto corner = [&] {
+        const QImage shown =
+            panel.widget()->screen()->grabWindow(panel.widget()->winId()).toImage();
+        return shown.pixelColor(shown.width() - 1, shown.height() - 1);
+    };
+    QTRY_COMPARE(corner(), background);
 }
 
 QTEST_MAIN(TestForm)

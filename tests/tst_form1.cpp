@@ -182,6 +182,7 @@ private slots:
     void resizing_data();
     void resizing();
     void minimisingChangesNothingUntilRestored();
+    void canvasWithoutMemoryKeepsItsLastPicture();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
     void settingReactions_data();
@@ -396,6 +397,39 @@ void TestForm1::minimisingChangesNothingUntilRestored()
     window.widget()->setWindowState(Qt::WindowNoState);
     window.widget()->resize(900, 650);
     QCOMPARE(layoutOf(window).canvas, QRect(120, 0, 780, 650));
+}
+
+// A canvas picture that cannot be had stops the resize at the canvas's width, quietly: the
+// window keeps its layout, its picture and its title and stays usable, and the next resize
+// tries again.
+void TestForm1::canvasWithoutMemoryKeepsItsLastPicture()
+{
+    Form1 window;
+    window.Show();
+    window.widget()->resize(1000, 700);
+    const Layout before = layoutOf(window);
+    const QImage picture = testing::imageOf(window.Picture1).copy();
+    {
+        const testing::PictureAllocations refused(false);
+        window.widget()->resize(1200, 800);
+        const Layout now = layoutOf(window);
+        QCOMPARE(now.canvas, before.canvas);
+        QCOMPARE(now.frameTop, before.frameTop);
+        QCOMPARE(now.title, before.title);
+        QCOMPARE(testing::imageOf(window.Picture1), picture);
+        // A right press on the black swatch redraws the grid in black, on the same picture.
+        QTest::mousePress(window.Pic[12].widget(), Qt::RightButton);
+        const QImage& redrawn = testing::imageOf(window.Picture1);
+        QCOMPARE(redrawn.size(), picture.size());
+        QCOMPARE(testing::pixelAt(redrawn, 0, 0), RGB(0, 0, 0));
+        QCOMPARE(window.Caption(), before.title);
+        QCOMPARE(refused.sizes().size(), 1);
+    }
+    window.widget()->resize(1200, 801);
+    const Layout recovered = layoutOf(window);
+    QCOMPARE(recovered.canvas, QRect(120, 0, 1080, 801));
+    QCOMPARE(recovered.frameTop, 574);
+    QCOMPARE(recovered.title, expectedTitle(39, 53));
 }
 
 void TestForm1::exitEndsTheProgram_data()

@@ -9,17 +9,22 @@
 #include "runtime/RuntimeError.h"
 
 #include <QLineF>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 // The tests' helpers, before runtime's names come into scope with runtime::testing among them.
 using ::testing::colorsIn;
 using ::testing::columnsOfColor;
 using ::testing::coveredBy;
 using ::testing::imageOf;
+using ::testing::PaintEvents;
 using ::testing::pixelAt;
+using ::testing::ratioOf;
 using ::testing::rowsOfColor;
 using namespace runtime;
 
@@ -57,20 +62,6 @@ public:
     PictureBox& Canvas;
 };
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 bool onlyInkAndPaper(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -105,6 +96,10 @@ private slots:
     void autoRedrawDecidesWhatAResizeKeeps_data();
     void autoRedrawDecidesWhatAResizeKeeps();
     void screenIsUpdatedOnceWhenTheProcedureEnds();
+    void sizeWithoutItsPictureIsRefused_data();
+    void sizeWithoutItsPictureIsRefused();
+    void noFirstPictureRaisesOnDrawing();
+    void hugePictureReachesTheScreenInParts();
 
 private:
     runtime::testing::Session m_runtime;
@@ -318,7 +313,7 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
     QWidget* widget = window.Canvas.widget();
-    PaintCounter paints(widget);
+    PaintEvents paints(widget);
     {
         runtime::testing::ProcedureScope procedure;
         window.Canvas.Cls();
@@ -326,9 +321,9 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
             window.Canvas.Line(0, y, 100, y, Ink);
             DoEvents();
         }
-        QCOMPARE(paints.count, 0);
+        QCOMPARE(paints.count(), 0);
     }
-    QTRY_COMPARE(paints.count, 1);
+    QTRY_COMPARE(paints.count(), 1);
     // The screen shows what the image holds, pixel for pixel where device pixels line up
     // with logical ones.
     const QImage& image = imageOf(window.Canvas);
@@ -340,6 +335,135 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     QCOMPARE(shown.copy(border, border, image.width(), image.height())
                  .convertToFormat(QImage::Format_RGB32),
              image.copy().convertToFormat(QImage::Format_RGB32));
+}
+
+void TestPictureBox::sizeWithoutItsPictureIsRefused_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("memory");
+    QTest::addColumn<int>("attempts");
+
+    QTest::newRow("wider than the memory allows") << QSize(150, 82) << false << 1;
+    QTest::newRow("higher than the memory allows") << QSize(102, 120) << false << 1;
+    QTest::newRow("wider than an X window") << QSize(40000, 82) << true << 0;
+    // 20000 x 16000 logical pixels: more than the ceiling's pixels at every scale factor.
+    QTest::newRow("more pixels than the ceiling") << QSize(20002, 16002) << true << 0;
+}
+
+// The canvas's width or height is refused with OutOfMemory where its picture cannot be had: the
+// canvas keeps its size and its picture and goes on drawing on it, and tries no allocation
+// again until its size is set anew.
+void TestPictureBox::sizeWithoutItsPictureIsRefused()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, memory);
+    QFETCH(int, attempts);
+
+    CanvasWindow window;
+    window.Show();
+    PictureBox& canvas = window.Canvas;
+    // A first side that fits: the ceiling is met by the other one.
+    if (size.height() > 10000) {
+        canvas.setHeight(static_cast<float>(size.height()));
+    }
+    canvas.Line(0, 10, canvas.ScaleWidth(), 10, Ink);
+    const QSize before(static_cast<int>(canvas.Width()), static_cast<int>(canvas.Height()));
+    const QImage picture = imageOf(canvas).copy();
+    ::testing::PictureAllocations allocations(memory);
+    try {
+        if (size.width() != before.width()) {
+            canvas.setWidth(static_cast<float>(size.width()));
+        } else {
+            canvas.setHeight(static_cast<float>(size.height()));
+        }
+        QFAIL("no error raised");
+    } catch (const RuntimeError& error) {
+        QCOMPARE(error.number(), ErrorNumber::OutOfMemory);
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Out of memory"));
+    }
+    QCOMPARE(allocations.sizes().size(), attempts);
+    QCOMPARE(QSize(static_cast<int>(canvas.Width()), static_cast<int>(canvas.Height())), before);
+    QCOMPARE(imageOf(canvas), picture);
+    // Drawing and painting go on in the picture it has, without trying again.
+    canvas.Cls();
+    for (int y = 0; y < 80; y += 4) {
+        canvas.Line(0, y, canvas.ScaleWidth(), y, Ink);
+    }
+    canvas.Line(50, 0, 50, canvas.ScaleHeight(), Ink);
+    (void)canvas.widget()->grab();
+    QCOMPARE(allocations.sizes().size(), attempts);
+    QCOMPARE(imageOf(canvas).size(), picture.size());
+    QCOMPARE(pixelAt(imageOf(canvas), int(50 * ratioOf(canvas)), int(2 * ratioOf(canvas))), Ink);
+}
+
+// A canvas that could never have a picture raises OutOfMemory on drawing, rather than drawing on
+// nothing as if it were there; it shows its background, and a new size that fits recovers it.
+void TestPictureBox::noFirstPictureRaisesOnDrawing()
+{
+    std::optional<::testing::PictureAllocations> allocations(std::in_place, false);
+    CanvasWindow window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    PictureBox& canvas = window.Canvas;
+    for (const auto& draw : std::initializer_list<std::function<void()>>{
+             [&] { canvas.Cls(); }, [&] { canvas.Line(0, 10, 100, 10, Ink); },
+             [&] { canvas.setBackColor(Ink); }}) {
+        try {
+            draw();
+            QFAIL("no error raised");
+        } catch (const RuntimeError& error) {
+            QCOMPARE(error.number(), ErrorNumber::OutOfMemory);
+        }
+    }
+    QCOMPARE(allocations->sizes().size(), 1);
+    const QImage shown = window.Canvas.widget()->grab().toImage();
+    QCOMPARE(pixelAt(shown, shown.width() / 2, shown.height() / 2), Paper);
+    allocations.reset();
+    canvas.setWidth(110);
+    canvas.Cls();
+    canvas.Line(0, 10, canvas.ScaleWidth(), 10, Ink);
+    QCOMPARE(imageOf(canvas).width(), static_cast<int>(std::ceil(108 * ratioOf(canvas))));
+    QCOMPARE(rowsOfColor(imageOf(canvas), Ink), coveredBy(10, 1, ratioOf(canvas)));
+}
+
+// A paint of some 17 million device pixels goes in parts, so that input is answered in between:
+// a later paint covers the rows below the first part. Every row reaches the screen.
+void TestPictureBox::hugePictureReachesTheScreenInParts()
+{
+    CanvasWindow window;
+    const qreal ratio = window.widget()->devicePixelRatioF();
+    const QSize interior(static_cast<int>(4096 / ratio), static_cast<int>(4200 / ratio));
+    PictureBox& canvas = window.Canvas;
+    canvas.setWidth(static_cast<float>(interior.width() + 2));
+    canvas.setHeight(static_cast<float>(interior.height() + 2));
+    window.widget()->resize(interior + QSize(20, 20));
+    for (const int y : {0, interior.height() / 2, interior.height() - 1}) {
+        canvas.Line(0, y, canvas.ScaleWidth(), y, Ink);
+    }
+    canvas.Line(interior.width() - 1, 0, interior.width() - 1, canvas.ScaleHeight(), Ink);
+    PaintEvents paints(canvas.widget());
+    window.Show();
+    QTRY_VERIFY(paints.restPaintedApart(QRect(QPoint(1, 1), interior)));
+    // Where the platform's screenshot holds device pixels, they are the picture's.
+    const QImage& image = imageOf(canvas);
+    const auto screen = [&] {
+        return canvas.widget()
+            ->screen()
+            ->grabWindow(window.widget()->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    if (screen().size() != window.widget()->size() * ratio) {
+        return;
+    }
+    const QPoint corner = (canvas.widget()->pos() + QPoint(1, 1)) * ratio;
+    const auto shownRow = [&](const QImage& shown, int y) {
+        return shown.copy(corner.x(), corner.y() + y, image.width(), 1);
+    };
+    const int last = image.height() - 1;
+    QTRY_COMPARE(shownRow(screen(), last), image.copy(0, last, image.width(), 1));
+    QVERIFY(screen().copy(QRect(corner, image.size())) ==
+            image.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestPictureBox)

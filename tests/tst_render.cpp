@@ -77,6 +77,7 @@ private slots:
     void refusesBadValues_data();
     void refusesBadValues();
     void saysWhyTheFileCannotBeWritten();
+    void refusesACanvasWithoutMemory();
 
 private:
     runtime::testing::Session m_runtime;
@@ -269,6 +270,21 @@ void TestRender::saysWhyTheFileCannotBeWritten()
     QCOMPARE(run.status, 1);
     QCOMPARE(run.errorLines,
              QStringList{"zorvanti: Cannot save \"" + png + "\": No such file or directory."});
+}
+
+// A canvas whose picture cannot be had keeps its size; the picture of another size is not
+// made in its place.
+void TestRender::refusesACanvasWithoutMemory()
+{
+    Form1 window;
+    window.Show();
+    const QSize before = testing::imageOf(window.Picture1).size();
+    runtime::testing::setPictureAllocationHook([](QSize device) { return device.width() < 1000; });
+    QVERIFY_THROWS_EXCEPTION(
+        runtime::RuntimeError,
+        window.takeGridChoice({.interior = form::GridChoice::Size{1500, 700}}));
+    runtime::testing::setPictureAllocationHook({});
+    QCOMPARE(testing::imageOf(window.Picture1).size(), before);
 }
 
 QTEST_MAIN(TestRender)

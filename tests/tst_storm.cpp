@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -43,9 +44,11 @@ using testing::uniform;
 
 namespace {
 
-// CI's storms: a few fixed seeds, a few thousand actions each.
-constexpr std::array CiSeeds{20261218u, 7u, 4242u};
-constexpr int CiActions = 2500;
+// CI's storms: a few fixed seeds, a few thousand actions each. The last two once showed a
+// window again after it was closed in the middle of being shown. Other seeds run this many.
+constexpr int DefaultActions = 2500;
+constexpr std::array CiSeeds{20261218u, 7u, 4242u, 1004u, 708541408u};
+constexpr std::array CiActions{DefaultActions, DefaultActions, DefaultActions, 4000, 5000};
 // Input arrives in bursts of up to this many actions, then stops until all has settled.
 constexpr int LongestBurst = 24;
 // An action put off to a redraw's event-processing point arrives at most this many points on.
@@ -696,8 +699,14 @@ void TestStorm::storm_data()
     QTest::addColumn<unsigned>("seed");
     QTest::addColumn<int>("actions");
 
-    const int actions = environmentNumber("ZORVANTI_STORM_ACTIONS", CiActions);
+    // A seed of CI's replays with CI's number of actions unless told otherwise.
+    const int asked = environmentNumber("ZORVANTI_STORM_ACTIONS", 0);
     for (unsigned seed : testing::stormSeeds("ZORVANTI_STORM", CiSeeds)) {
+        const auto ci = std::find(CiSeeds.begin(), CiSeeds.end(), seed);
+        const int actions = asked > 0 ? asked
+                            : ci != CiSeeds.end()
+                                ? CiActions[static_cast<std::size_t>(ci - CiSeeds.begin())]
+                                : DefaultActions;
         QTest::addRow("seed %u", seed) << seed << actions;
     }
 }

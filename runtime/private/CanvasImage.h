@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPointF>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -29,17 +32,30 @@ struct CanvasLine {
 // and as row-wise as it can, because passes over the memory are what a redraw costs: a clear,
 // or a solid line across a whole row, only records the colour of the rows it covers; vertical
 // lines wait and are then written a row at a time. Whatever looks at the pixels asks for them
-// finished first.
+// finished first. Beside the pixels it keeps the lines as they were asked for, for as long as
+// the pixels hold them: the same drawing for targets that are not pixels.
 class CanvasImage {
 public:
+    // The largest picture, in device pixels: 16384 x 16384, 1 GiB at 4 bytes a pixel, on top of
+    // the window's own buffer of about the same size. No real screen setup comes near it (a
+    // window across four 8K screens is half of it), and no side may pass what an X window can
+    // have.
+    static constexpr std::int64_t MostPixels = std::int64_t{16384} * 16384;
+    static constexpr int LongestSide = std::numeric_limits<std::int16_t>::max();
+    static bool withinCeiling(QSize device);
+
     // The picture `device` pixels large at `ratio`. A new size keeps what is drawn where both
-    // sizes overlap if `keepDrawing`; the rest is `background`. Returns false if what was drawn
-    // is gone.
-    bool fit(QSize device, qreal ratio, bool keepDrawing, QRgb background);
+    // sizes overlap if `keepDrawing`; the rest is `background`. False, with the picture as it
+    // was, if the size is beyond the ceiling (nothing is allocated then) or its memory cannot
+    // be had.
+    [[nodiscard]] bool fit(QSize device, qreal ratio, bool keepDrawing, QRgb background);
     QSize size() const { return m_image.size(); }
     qreal ratio() const { return m_ratio; }
 
     void clear(QRgb pixel);
+    // A line as asked for, which the same line in device pixels draws.
+    void record(const CanvasLine& line) { m_lines.push_back(line); }
+    const std::vector<CanvasLine>& lines() const { return m_lines; }
     // As Raster's lines; each returns the pixels it will have touched.
     PixelRect horizontalLine(int from, int to, int top, const DevicePen& pen);
     PixelRect verticalLine(int from, int to, int left, const DevicePen& pen);
@@ -64,13 +80,15 @@ private:
 
     Raster raster();
     void finishRow(Raster& pixels, int y);
-    void writePendingColumns();
+    // Writes the waiting vertical lines into the rows above `bottom`; the rest wait on.
+    void writePendingColumns(int bottom = std::numeric_limits<int>::max());
     const std::vector<std::uint32_t>& dottedRow(std::uint32_t under, const DevicePen& pen);
 
     QImage m_image;
     qreal m_ratio = 1.0;
     // For each row: RowDrawn, or the one colour the whole row has but is not yet written in.
     std::vector<std::uint32_t> m_rowColors;
+    std::vector<CanvasLine> m_lines;
 
     struct PendingColumns {
         int from = 0;
@@ -89,5 +107,9 @@ private:
     };
     DottedRow m_dottedRow;
 };
+
+// Asked before each allocation of a picture, with its size in device pixels; false makes the
+// allocation fail as if memory had run out. Set by the tests, through the seam.
+void setPictureAllocationHook(std::function<bool(QSize device)> hook);
 
 } // namespace runtime

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace runtime {
@@ -27,11 +28,23 @@ public:
     // In logical pixels, never negative.
     QSize interiorSize() const;
 
+    // Keeps the picture the size of the interior at the current device pixel ratio, unless that
+    // very picture was refused before: the canvas then keeps the picture it has, and only a new
+    // size tries again. False if the picture is not the interior's.
+    bool fitPicture();
+    // Makes the picture for a new outer size, before the widget takes that size. False, with
+    // the picture as it was, if it is beyond the ceiling or its memory cannot be had.
+    bool fitPictureTo(QSize outer);
+    // Fits the picture, then tells whether there is one to draw on: the interior's, or the last
+    // one it had. False for an interior that has never had one.
+    bool hasPicture();
+
     QRgb background() const { return m_background; }
     void setBackground(QRgb pixel) { m_background = pixel; }
     bool keepsDrawing() const { return m_keepsDrawing; }
     void setKeepsDrawing(bool keep) { m_keepsDrawing = keep; }
 
+    // On the picture as it is: hasPicture() fits it first.
     void clear();
     // A horizontal or vertical line; positions in logical pixels of the interior.
     void drawLine(QPointF from, QPointF to, const CanvasPen& pen);
@@ -48,9 +61,8 @@ public:
     // The interior as drawn so far. Holding a copy while drawing goes on makes the next
     // drawing copy the whole image.
     const QImage& image();
-    // The lines drawn since the picture was last cleared, as they were asked for: the same
-    // drawing for targets that are not pixels.
-    const std::vector<CanvasLine>& lines() const { return m_lines; }
+    // The lines drawn since the picture was last cleared, as they were asked for.
+    const std::vector<CanvasLine>& lines() const { return m_picture.lines(); }
 
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> mousePressed;
     // Returns whether the key was taken.
@@ -66,13 +78,23 @@ protected:
 
 private:
     void runAtIdle() override;
-    // Keeps the picture the size of the interior at the current device pixel ratio.
-    void fitPicture();
+    // The part `dirty` of the interior (or its first rows, for a huge one) from the picture.
+    void paintPicture(QPainter& painter, QRect dirty);
+    static QSize interiorFor(QSize outer);
     void markDirty(const PixelRect& devicePixels);
     void paintMarks(QPainter& painter, const QRect& interior) const;
 
+    struct PictureSize {
+        QSize device;
+        qreal ratio = 1.0;
+        bool operator==(const PictureSize&) const = default;
+    };
+    PictureSize pictureSizeFor(QSize interior) const;
+    bool fit(const PictureSize& wanted);
+
     CanvasImage m_picture;
-    std::vector<CanvasLine> m_lines;
+    // The last picture whose allocation failed, not tried again until the size changes.
+    std::optional<PictureSize> m_refused;
     QRgb m_background = 0xFFFFFFFFu;
     bool m_keepsDrawing = false;
     // Device pixels of the picture drawn since the last screen update.

@@ -10,16 +10,19 @@ class Form;
 // The top-level widget of a form: it passes size changes, minimising and closing to the form.
 // A new device pixel ratio counts as a resize too, so that the window's code draws again in
 // the new device pixels: after a move to a screen of another density, or a new scale on the
-// same screen where the platform tells.
+// same screen where the platform tells. Once its form is unloaded it is never shown again.
 class FormWindow final : public QWidget {
 public:
     explicit FormWindow(Form& form);
+
+    void setVisible(bool visible) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -29,6 +32,9 @@ private:
     Form& m_form;
     bool m_minimised = false;
     bool m_shown = false;
+    // Inside Qt's show, which raises the first resize; a hide asked for meanwhile waits for it.
+    bool m_showing = false;
+    bool m_hideWhenShown = false;
     qreal m_ratio = 0.0;
 };
 

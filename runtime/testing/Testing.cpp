@@ -2,6 +2,7 @@
 #include "runtime/testing/Testing.h"
 
 #include "private/Accessibility.h"
+#include "private/CanvasImage.h"
 #include "private/CanvasWidget.h"
 #include "private/Dispatch.h"
 #include "private/StoredLook.h"
@@ -21,6 +22,7 @@ CanvasWidget& canvasOf(const PictureBox& canvas)
 Session::Session()
     : m_session(std::make_unique<detail::Session>())
 {
+    runtime::setPictureAllocationHook({});
     detail::useStoredLook();
     detail::installAccessibility();
 }
@@ -53,6 +55,11 @@ void setEventProcessingHook(std::function<void()> hook)
 int deepestEventProcessing()
 {
     return detail::deepestEventProcessing();
+}
+
+void setPictureAllocationHook(std::function<bool(QSize device)> hook)
+{
+    runtime::setPictureAllocationHook(std::move(hook));
 }
 
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)

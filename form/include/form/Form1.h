@@ -45,6 +45,7 @@ public:
     int redrawsFinished() const { return m_redraw.finished(); }
 
     // Settles the grid as `choice` asks, through the controls as a user would, and redraws.
+    // Raises OutOfMemory if the canvas cannot have a picture of the size asked for.
     void takeGridChoice(const GridChoice& choice);
 
 private:

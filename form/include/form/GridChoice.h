@@ -16,13 +16,13 @@ struct GridChoice {
         int width = 0;
         int height = 0;
     };
-    std::optional<Size> interior;
-    std::optional<std::int16_t> spacing;
-    std::optional<bool> millimetres;
-    std::optional<int> thickness;
-    std::optional<bool> dotted;
-    std::optional<runtime::ColorValue> lineColor;
-    std::optional<runtime::ColorValue> background;
+    std::optional<Size> interior = std::nullopt;
+    std::optional<std::int16_t> spacing = std::nullopt;
+    std::optional<bool> millimetres = std::nullopt;
+    std::optional<int> thickness = std::nullopt;
+    std::optional<bool> dotted = std::nullopt;
+    std::optional<runtime::ColorValue> lineColor = std::nullopt;
+    std::optional<runtime::ColorValue> background = std::nullopt;
 };
 
 } // namespace form

@@ -56,6 +56,10 @@ protected:
     Control(const Form& form, const ControlDescription& description, QWidget* widget,
             const Control* container);
 
+    // Gives the widget a new size in pixels. A control that keeps something of its size makes
+    // that first, and raises an error, changing nothing, if it cannot.
+    virtual void resizeWidget(int width, int height);
+
     // An event the user caused: an error the procedure does not trap ends the program.
     void raiseFromUser(const Procedure& procedure) const;
     // An event that code caused by setting a property: errors go back to that code.

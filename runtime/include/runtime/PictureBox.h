@@ -72,6 +72,12 @@ public:
 private:
     // A press of a mouse button at a point of the interior, in pixels, as the user's.
     void mouseDown(int button, int shift, QPointF position) const;
+    // The picture of the new size is made first: if it cannot be had (beyond the canvas's
+    // ceiling, or out of memory), OutOfMemory is raised and the canvas keeps its size and its
+    // picture.
+    void resizeWidget(int width, int height) override;
+    // Raises OutOfMemory where there is no picture at all to draw on.
+    void requirePicture() const;
 
     CanvasWidget* m_canvas = nullptr;
     ScaleUnit m_scaleMode = ScaleUnit::Pixels;

@@ -15,6 +15,7 @@
 class QImage;
 class QPrinter;
 class QRect;
+class QSize;
 
 namespace runtime {
 class PictureBox;
@@ -68,6 +69,10 @@ void setEventProcessingHook(std::function<void()> hook);
 // How deeply DoEvents calls have nested at most in this session. More than one means that a
 // procedure which processes events ran again from within its own event processing.
 int deepestEventProcessing();
+
+// Asked before each allocation of a canvas's picture, with its size in device pixels; false makes
+// the allocation fail as if memory had run out. An empty function removes it.
+void setPictureAllocationHook(std::function<bool(QSize device)> hook);
 
 // Called instead of the message box when an error reaches the event loop without a procedure
 // trapping it; the program then ends with a failure status all the same.

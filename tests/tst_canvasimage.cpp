@@ -9,11 +9,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <functional>
-
 using namespace runtime;
-
-Q_DECLARE_METATYPE(std::function<void(runtime::CanvasImage&)>)
 
 namespace {
 
@@ -240,42 +236,44 @@ void TestCanvasImage::keptDrawingSurvivesAResize()
 
 void TestCanvasImage::linesAreKeptAsLongAsThePixels_data()
 {
-    using Change = std::function<void(CanvasImage&)>;
-    QTest::addColumn<Change>("change");
+    // The new size and density, whether the drawing is to be kept, and whether the memory is
+    // there; a null size clears instead.
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("memory");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("a larger picture that keeps the drawing") << Change([](CanvasImage& p) {
-        QVERIFY(p.fit({30, 15}, 1, true, Colors[0]));
-    }) << true;
-    QTest::newRow("the same size") << Change([](CanvasImage& p) {
-        QVERIFY(p.fit({20, 10}, 1, false, Colors[0]));
-    }) << true;
-    QTest::newRow("a picture refused") << Change([this](CanvasImage& p) {
-        refuseAllocations();
-        QVERIFY(!p.fit({30, 15}, 1, false, Colors[0]));
-    }) << true;
-    QTest::newRow("a new size that wipes the drawing") << Change([](CanvasImage& p) {
-        QVERIFY(p.fit({30, 15}, 1, false, Colors[0]));
-    }) << false;
-    QTest::newRow("a new density") << Change([](CanvasImage& p) {
-        QVERIFY(p.fit({40, 20}, 2, true, Colors[0]));
-    }) << false;
-    QTest::newRow("no room at all") << Change([](CanvasImage& p) {
-        QVERIFY(p.fit({20, 0}, 1, true, Colors[0]));
-    }) << false;
-    QTest::newRow("a clear") << Change([](CanvasImage& p) { p.clear(Colors[1]); }) << false;
+    QTest::newRow("a larger picture that keeps the drawing")
+        << QSize(30, 15) << 1.0 << true << true << true;
+    QTest::newRow("the same size") << QSize(20, 10) << 1.0 << false << true << true;
+    QTest::newRow("a picture refused") << QSize(30, 15) << 1.0 << false << false << true;
+    QTest::newRow("a new size that wipes the drawing")
+        << QSize(30, 15) << 1.0 << false << true << false;
+    QTest::newRow("a new density") << QSize(40, 20) << 2.0 << true << true << false;
+    QTest::newRow("no room at all") << QSize(20, 0) << 1.0 << true << true << false;
+    QTest::newRow("a clear") << QSize() << 1.0 << true << true << false;
 }
 
 // The lines as asked for stand beside the pixels that hold them.
 void TestCanvasImage::linesAreKeptAsLongAsThePixels()
 {
-    QFETCH(std::function<void(CanvasImage&)>, change);
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, keep);
+    QFETCH(bool, memory);
     QFETCH(bool, kept);
     CanvasImage picture;
     QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
-    const CanvasLine line{{0, 2}, {20, 2}, {1, false, Colors[2]}};
-    picture.record(line);
+    picture.record({{0, 2}, {20, 2}, {1, false, Colors[2]}});
     picture.horizontalLine(0, 20, 2, {1, false, Colors[2]});
-    change(picture);
+    if (!memory) {
+        refuseAllocations();
+    }
+    if (size.isValid()) {
+        QCOMPARE(picture.fit(size, ratio, keep, Colors[0]), memory);
+    } else {
+        picture.clear(Colors[1]);
+    }
     QCOMPARE(picture.lines().size(), kept ? 1U : 0U);
     const QImage& pixels = picture.finished();
     QCOMPARE(!pixels.isNull() && pixels.pixel(5, 2) == Colors[2], kept);

@@ -17,6 +17,8 @@ cd "$(dirname "$0")"
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  # Qt SVG, for saving the grid as an SVG drawing.
+  qt6-svg-dev
   # Faces metric-compatible with the stored fonts, so that no caption is clipped.
   fonts-liberation fonts-dejavu-extra
 )
@@ -37,6 +39,8 @@ test_packages=(
   # with dbus-send to wait for a name on it), the accessibility bus launcher and registry, and
   # pyatspi as the client.
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # pdftoppm and pdfinfo, which read the saved and printed PDF files back as pixels.
+  poppler-utils
 )
 
 # Installs those of the packages named that are missing.

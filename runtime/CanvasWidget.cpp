@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "private/CanvasWidget.h"
 
+#include "private/LineCover.h"
 #include "private/PaintInParts.h"
 
 #include <QKeyEvent>
@@ -20,15 +21,9 @@ namespace {
 // The legs of a corner mark, in logical pixels.
 constexpr int MarkSize = 5;
 
-// Far beyond any image, small enough to stay exact in an int after scaling.
-constexpr double LargestDeviceCoordinate = 1 << 24;
-
-// To the nearest device pixel, halves away from zero.
-int toDevice(qreal logical, qreal ratio)
+DevicePen devicePen(const LineCover<int>& cover, QRgb pixel)
 {
-    const double scaled =
-        std::clamp(logical * ratio, -LargestDeviceCoordinate, LargestDeviceCoordinate);
-    return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    return {cover.width, cover.dotted, pixel, cover.dotPhase};
 }
 
 // A rectangle of the widget in device pixels of a surface on which the widget's top-left corner
@@ -121,21 +116,19 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     if (m_picture.size().isEmpty()) {
         return;
     }
+    m_picture.record({from, to, pen});
     const qreal ratio = m_picture.ratio();
-    const int x1 = toDevice(from.x(), ratio);
-    const int y1 = toDevice(from.y(), ratio);
-    const int x2 = toDevice(to.x(), ratio);
-    const int y2 = toDevice(to.y(), ratio);
-    // A line covers the same logical pixels at every density: those from its position less
-    // half its width (the extra one of an even width before it), as many as its width. Dots
-    // are placed the same way, one of them on the origin.
-    const auto firstCovered = [&](qreal at) { return toDevice(at - pen.width / 2, ratio); };
-    const DevicePen devicePen{std::max(1, toDevice(pen.width, ratio)), pen.dotted, pen.pixel,
-                              firstCovered(0)};
-    if (y1 == y2) {
-        markDirty(m_picture.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
+    // Along a row or down a column: the run-time draws no other lines.
+    if (from.y() == to.y()) {
+        const LineCover<int> cover =
+            deviceCover(logicalCover(from.y(), from.x(), to.x(), pen.width, pen.dotted), ratio);
+        markDirty(m_picture.horizontalLine(cover.from, cover.to, cover.first,
+                                           devicePen(cover, pen.pixel)));
     } else {
-        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
+        const LineCover<int> cover =
+            deviceCover(logicalCover(from.x(), from.y(), to.y(), pen.width, pen.dotted), ratio);
+        markDirty(
+            m_picture.verticalLine(cover.from, cover.to, cover.first, devicePen(cover, pen.pixel)));
     }
 }
 

@@ -26,11 +26,14 @@ struct SessionState {
     int procedureDepth = 0;
     std::vector<IdleWork*> idleWork;
     std::vector<Form*> forms;
+    // Commands given while a procedure ran, in their order.
+    std::vector<std::pair<const Form*, Procedure>> waitingCommands;
     std::function<void()> eventProcessingHook;
     bool insideHook = false;
     int eventProcessingDepth = 0;
     int deepestEventProcessing = 0;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
+    DialogAnswers dialogAnswers;
     bool ending = false;
     int exitStatus = ExitSuccess;
 };
@@ -157,6 +160,23 @@ void runFromEventLoop(const Form& form, const Procedure& procedure)
     } catch (const std::exception& error) {
         endWithUntrappedError(RuntimeError(ErrorNumber::InternalError, error.what()));
     }
+    if (!insideProcedure()) {
+        // Each runs as the outermost procedure, and may leave more behind.
+        while (!state().waitingCommands.empty()) {
+            const auto [owner, command] = state().waitingCommands.front();
+            state().waitingCommands.erase(state().waitingCommands.begin());
+            runFromEventLoop(*owner, command);
+        }
+    }
+}
+
+void runCommand(const Form& form, const Procedure& procedure)
+{
+    if (insideProcedure()) {
+        state().waitingCommands.emplace_back(&form, procedure);
+        return;
+    }
+    runFromEventLoop(form, procedure);
 }
 
 void runFromCode(const Form& form, const Procedure& procedure)
@@ -176,6 +196,8 @@ void registerForm(Form& form)
 void unregisterForm(Form& form)
 {
     std::erase(state().forms, &form);
+    std::erase_if(state().waitingCommands,
+                  [&form](const auto& waiting) { return waiting.first == &form; });
 }
 
 void formUnloaded()
@@ -203,6 +225,11 @@ void setEventProcessingHook(std::function<void()> hook)
 int deepestEventProcessing()
 {
     return state().deepestEventProcessing;
+}
+
+DialogAnswers& dialogAnswers()
+{
+    return state().dialogAnswers;
 }
 
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)

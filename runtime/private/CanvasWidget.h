@@ -62,9 +62,11 @@ public:
     void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
     std::vector<NamedAction>& accessibleActions() { return m_accessibleActions; }
 
-    // The interior as drawn so far, for the test seam. Holding a copy while drawing goes on
-    // makes the next drawing copy the whole image.
+    // The interior as drawn so far. Holding a copy while drawing goes on makes the next
+    // drawing copy the whole image.
     const QImage& image();
+    // The lines drawn since the picture was last cleared, as they were asked for.
+    const std::vector<CanvasLine>& lines() const { return m_picture.lines(); }
 
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> mousePressed;
     // Returns whether the key was taken.

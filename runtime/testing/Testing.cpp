@@ -66,4 +66,21 @@ void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
     detail::setUntrappedErrorHandler(std::move(handler));
 }
 
+void answerSaveDialogs(
+    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
+        answer)
+{
+    detail::dialogAnswers().saveFile = std::move(answer);
+}
+
+void answerMessages(std::function<void(const std::string& text, MessageKind kind)> answer)
+{
+    detail::dialogAnswers().message = std::move(answer);
+}
+
+void answerPrintDialogs(std::function<bool(QPrinter& printer)> answer)
+{
+    detail::dialogAnswers().print = std::move(answer);
+}
+
 } // namespace runtime::testing

@@ -36,8 +36,7 @@ const QImage& pictureOf(const PictureBox& canvas)
 
 QRect interiorOf(const PictureBox& canvas)
 {
-    return {QPoint(CanvasWidget::BorderWidth, CanvasWidget::BorderWidth),
-            canvasOf(canvas).interiorSize()};
+    return canvasOf(canvas).interiorRect();
 }
 
 ProcedureScope::ProcedureScope()

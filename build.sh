@@ -17,6 +17,8 @@ cd "$(dirname "$0")"
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  # Qt SVG, for saving the grid as an SVG drawing.
+  qt6-svg-dev
   # Qt's private headers: from them alone event processing can tell that nothing is pending and
   # skip the pass; without them every event-processing point makes a full pass.
   qt6-base-private-dev
@@ -43,6 +45,8 @@ test_packages=(
   # with dbus-send to wait for a name on it), the accessibility bus launcher and registry, and
   # pyatspi as the client.
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # pdftoppm and pdfinfo, which read the saved and printed PDF files back as pixels.
+  poppler-utils
 )
 
 # Installs those of the packages named that are missing.

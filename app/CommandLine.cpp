@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include "RenderCommand.h"
+
 namespace app {
 
 runtime::CommandLineSyntax commandLineSyntax()
 {
-    // The window is all the program does: it has no option of its own yet.
+    // Its own options make the grid's picture without the window.
     return {.summary = "Draws a square grid over a canvas and lets you tune it while you watch.",
-            .options = {},
+            .options = renderOptions(),
             .seeAlso = "The keys of the window and the environment it reads: see zorvanti(1)."};
 }
 

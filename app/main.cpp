@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
+#include "RenderCommand.h"
 #include "form/Form1.h"
 #include "runtime/Application.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char* argv[])
     runtime::CommandLine commandLine(project, app::commandLineSyntax());
     if (const std::optional<int> status = commandLine.read(argc, argv, std::cout, std::cerr)) {
         return *status;
+    }
+    if (app::asksForRender(commandLine)) {
+        return runtime::startWithoutDisplay(
+            argc, argv, project, [&] { return app::render(commandLine, project.name()); });
     }
     return runtime::start(argc, argv, project);
 }

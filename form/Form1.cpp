@@ -58,6 +58,7 @@ Form1::Form1()
         Pic_KeyDown(index, keyCode, shift);
         showColoursInUse();
     });
+    bindKeepingCommands();
 }
 
 void Form1::Form_Load()

@@ -7,15 +7,6 @@
 
 namespace form {
 
-namespace {
-
-constexpr int Solid = 0;
-constexpr int Dashed = 1;
-constexpr int Pixels = 0;
-constexpr int Millimetres = 1;
-
-} // namespace
-
 // Thickness. A line thicker than 1 cannot be dotted, so the style turns solid.
 void Form1::Combo1_Click()
 {

@@ -186,6 +186,14 @@ void end()
 
 } // namespace platformStart
 
+// The program's names, for the desktop and the terminal.
+void describe(const ProjectHeader& project)
+{
+    QApplication::setApplicationName(QString::fromStdString(project.name()));
+    QApplication::setApplicationVersion(QString::fromStdString(project.version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
+}
+
 } // namespace
 
 std::string ProjectHeader::name() const
@@ -210,9 +218,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     detail::Session session;
     detail::useStoredLook(styleChosen);
     detail::installAccessibility();
-    QApplication::setApplicationName(QString::fromStdString(project.name()));
-    QApplication::setApplicationVersion(QString::fromStdString(project.version));
-    QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
+    describe(project);
     QIcon icon;
     for (const std::string& image : project.iconImages) {
         // The images are compiled in: one that is missing is a fault of the build.
@@ -240,6 +246,39 @@ int start(int argc, char* argv[], const ProjectHeader& project)
         return detail::exitStatus();
     }
     return QApplication::exec();
+}
+
+int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
+                        const std::function<int()>& job)
+{
+    preferUtf8OverPlainC();
+    // Whatever the session offers: nothing is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nor does a windowing system or a widget style count: Qt is not given them, and what a
+    // -style says is the program's own to read.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::optional<detail::OptionArgument> option =
+            i > 0 ? detail::asOption(argv[i]) : std::nullopt;
+        if (option && (option->name == "platform" || option->name == "style" ||
+                       option->name == "stylesheet")) {
+            i += option->attachedValue ? 0 : 1;
+            continue;
+        }
+        arguments.push_back(argv[i]);
+    }
+    int qtArgc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication application(qtArgc, arguments.data());
+    detail::Session session;
+    detail::useStoredLook(false);
+    describe(project);
+    try {
+        return job();
+    } catch (const std::logic_error& fault) {
+        std::fprintf(stderr, "%s: %s\n", project.name().c_str(), fault.what());
+        return ExitBuildFailure;
+    }
 }
 
 } // namespace runtime

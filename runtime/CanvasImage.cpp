@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "private/CanvasImage.h"
 
+#include "runtime/Units.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,7 @@ namespace runtime {
 namespace {
 
 constexpr std::uint32_t Opaque = 0xFF000000u;
+constexpr double MetresPerInch = 0.0254;
 
 std::function<bool(QSize)>& allocationHook()
 {
@@ -72,6 +75,7 @@ bool CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
         return false;
     }
     const std::uint32_t backgroundPixel = background | Opaque;
+    bool kept = false;
     QImage fitted;
     std::vector<std::uint32_t> rowColors;
     if (!device.isEmpty()) {
@@ -80,12 +84,17 @@ bool CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
             return false;
         }
         fitted.setDevicePixelRatio(ratio);
+        // Its physical size is the canvas's: 96 logical pixels to the inch.
+        const int dotsPerMetre = qRound(PixelsPerInch * ratio / MetresPerInch);
+        fitted.setDotsPerMeterX(dotsPerMetre);
+        fitted.setDotsPerMeterY(dotsPerMetre);
         try {
             rowColors.assign(static_cast<std::size_t>(device.height()), backgroundPixel);
         } catch (const std::bad_alloc&) {
             return false;
         }
-        if (keepDrawing && !m_image.isNull() && m_ratio == ratio) {
+        kept = keepDrawing && !m_image.isNull() && m_ratio == ratio;
+        if (kept) {
             const QImage& old = finished();
             const int columns = std::min(old.width(), fitted.width());
             for (int y = 0; y < std::min(old.height(), fitted.height()); ++y) {
@@ -100,12 +109,16 @@ bool CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
     m_image = std::move(fitted);
     m_rowColors = std::move(rowColors);
     m_ratio = ratio;
+    if (!kept) {
+        m_lines.clear();
+    }
     return true;
 }
 
 void CanvasImage::clear(QRgb pixel)
 {
     m_pending.lefts.clear();
+    m_lines.clear();
     std::fill(m_rowColors.begin(), m_rowColors.end(), pixel | Opaque);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "private/CanvasWidget.h"
 
+#include "private/LineCover.h"
 #include "private/PaintInParts.h"
 
 #include <QKeyEvent>
@@ -20,15 +21,20 @@ namespace {
 // The legs of a corner mark, in logical pixels.
 constexpr int MarkSize = 5;
 
-// Far beyond any image, small enough to stay exact in an int after scaling.
-constexpr double LargestDeviceCoordinate = 1 << 24;
-
-// To the nearest device pixel, halves away from zero.
-int toDevice(qreal logical, qreal ratio)
+DevicePen devicePen(const LineCover<int>& cover, QRgb pixel)
 {
-    const double scaled =
-        std::clamp(logical * ratio, -LargestDeviceCoordinate, LargestDeviceCoordinate);
-    return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    return {cover.width, cover.dotted, pixel, cover.dotPhase};
+}
+
+// A rectangle of the widget in device pixels of a surface on which the widget's top-left corner
+// falls at `origin`, a fractional position at fractional scale factors: each edge at the device
+// pixel nearest its logical position, rounded as Qt rounds the widget's own area.
+QRect onSurface(const QRect& logical, QPointF origin, qreal ratio)
+{
+    const QPointF topLeft = origin + QPointF(logical.topLeft()) * ratio;
+    const QPointF bottomRight = origin + QPointF(logical.bottomRight() + QPoint(1, 1)) * ratio;
+    return {QPoint(qRound(topLeft.x()), qRound(topLeft.y())),
+            QPoint(qRound(bottomRight.x()) - 1, qRound(bottomRight.y()) - 1)};
 }
 
 } // namespace
@@ -116,21 +122,19 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     if (m_picture.size().isEmpty()) {
         return;
     }
+    m_picture.record({from, to, pen});
     const qreal ratio = m_picture.ratio();
-    const int x1 = toDevice(from.x(), ratio);
-    const int y1 = toDevice(from.y(), ratio);
-    const int x2 = toDevice(to.x(), ratio);
-    const int y2 = toDevice(to.y(), ratio);
-    // A line covers the same logical pixels at every density: those from its position less
-    // half its width (the extra one of an even width before it), as many as its width. Dots
-    // are placed the same way, one of them on the origin.
-    const auto firstCovered = [&](qreal at) { return toDevice(at - pen.width / 2, ratio); };
-    const DevicePen devicePen{std::max(1, toDevice(pen.width, ratio)), pen.dotted, pen.pixel,
-                              firstCovered(0)};
-    if (y1 == y2) {
-        markDirty(m_picture.horizontalLine(x1, x2, firstCovered(from.y()), devicePen));
+    // Along a row or down a column: the run-time draws no other lines.
+    if (from.y() == to.y()) {
+        const LineCover<int> cover =
+            deviceCover(logicalCover(from.y(), from.x(), to.x(), pen.width, pen.dotted), ratio);
+        markDirty(m_picture.horizontalLine(cover.from, cover.to, cover.first,
+                                           devicePen(cover, pen.pixel)));
     } else {
-        markDirty(m_picture.verticalLine(y1, y2, firstCovered(from.x()), devicePen));
+        const LineCover<int> cover =
+            deviceCover(logicalCover(from.x(), from.y(), to.y(), pen.width, pen.dotted), ratio);
+        markDirty(
+            m_picture.verticalLine(cover.from, cover.to, cover.first, devicePen(cover, pen.pixel)));
     }
 }
 
@@ -154,70 +158,89 @@ void CanvasWidget::runAtIdle()
     if (m_dirty.isEmpty()) {
         return;
     }
-    const qreal ratio = m_picture.ratio();
-    const int left = static_cast<int>(std::floor(m_dirty.x / ratio));
-    const int top = static_cast<int>(std::floor(m_dirty.y / ratio));
-    const int right = static_cast<int>(std::ceil((m_dirty.x + m_dirty.width) / ratio));
-    const int bottom = static_cast<int>(std::ceil((m_dirty.y + m_dirty.height) / ratio));
-    update(QRect(left, top, right - left, bottom - top).translated(BorderWidth, BorderWidth));
+    // The dirty pixels where the window's backing store shows them, then the logical rectangle
+    // whose edges, as Qt rounds them, lie on or beyond every one of them.
+    const qreal ratio = devicePixelRatioF();
+    const QPoint corner = mapTo(window(), QPoint(0, 0));
+    const QRect interior = onSurface(interiorRect(), QPointF(corner) * ratio, ratio);
+    const QRect dirty = QRect(interior.topLeft() + QPoint(m_dirty.x, m_dirty.y),
+                              QSize(m_dirty.width, m_dirty.height)) &
+                        interior;
     m_dirty = {};
+    if (dirty.isEmpty()) {
+        return;
+    }
+    const QPoint topLeft(static_cast<int>(std::floor(dirty.left() / ratio)),
+                         static_cast<int>(std::floor(dirty.top() / ratio)));
+    const QPoint bottomRight(static_cast<int>(std::ceil((dirty.right() + 1) / ratio)),
+                             static_cast<int>(std::ceil((dirty.bottom() + 1) / ratio)));
+    update(QRect(topLeft - corner, bottomRight - QPoint(1, 1) - corner));
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    const QRect interior(QPoint(BorderWidth, BorderWidth), interiorSize());
+    // Painted in device pixels of the surface, at whole positions: a fill and an image whose
+    // edges fall between device pixels would each round them their own way.
+    const QTransform toSurface = painter.deviceTransform();
+    painter.setWorldTransform(toSurface.inverted());
+    const QPointF origin = toSurface.map(QPointF(0, 0));
+    const qreal ratio = toSurface.m11();
+    const auto covering = [&](const QRect& logical) {
+        return toSurface.mapRect(QRectF(logical)).toAlignedRect();
+    };
+    const QRect interior = onSurface(interiorRect(), origin, ratio);
+    const QRect exposed = covering(event->rect()) & onSurface(rect(), origin, ratio);
     const QColor border =
         hasFocus() ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText);
-    for (const QRect& edge :
-         {QRect(0, 0, width(), BorderWidth), QRect(0, height() - BorderWidth, width(), BorderWidth),
-          QRect(0, 0, BorderWidth, height()),
-          QRect(width() - BorderWidth, 0, BorderWidth, height())}) {
-        if (edge.intersects(exposed)) {
-            painter.fillRect(edge & exposed, border);
-        }
+    for (const QRect& edge : QRegion(exposed).subtracted(interior)) {
+        painter.fillRect(edge, border);
     }
-    paintPicture(painter, exposed & interior);
-    paintMarks(painter, interior);
+    const QRect dirty = event->rect() & interiorRect();
+    if (!dirty.isEmpty()) {
+        paintPicture(painter, covering(paintNow(*this, dirty)) & interior, interior, ratio);
+    }
     if (hasFocus()) {
         // A ring just inside the border, so that a small swatch shows it has the keyboard.
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        painter.drawRect(interior.adjusted(0, 0, -1, -1));
+        const QRect inside = onSurface(interiorRect().adjusted(1, 1, -1, -1), origin, ratio);
+        for (const QRect& ring : QRegion(exposed & interior).subtracted(inside)) {
+            painter.fillRect(ring, palette().color(QPalette::Highlight));
+        }
     }
+    // In logical pixels: a fill rounds its edges to the nearest device pixels, as above.
+    painter.resetTransform();
+    paintMarks(painter, interiorRect());
 }
 
-void CanvasWidget::paintPicture(QPainter& painter, QRect dirty)
+void CanvasWidget::paintPicture(QPainter& painter, const QRect& shown, const QRect& interior,
+                                qreal ratio)
 {
-    if (dirty.isEmpty()) {
-        return;
-    }
-    dirty = paintNow(*this, dirty);
-    const qreal ratio = m_picture.ratio();
-    // Where a larger picture was refused, the last one stays and the rest is background.
-    const QRect pictured(BorderWidth, BorderWidth, qRound(m_picture.size().width() / ratio),
-                         qRound(m_picture.size().height() / ratio));
-    const QRect drawn = dirty & pictured;
-    for (const QRect& beyond : QRegion(dirty) - pictured) {
+    // Where a larger or denser picture was refused, the last one stays, scaled to the density
+    // shown, and the rest is background.
+    const qreal scale = ratio / m_picture.ratio();
+    const QRect pictured(interior.topLeft(), (QSizeF(m_picture.size()) * scale).toSize());
+    for (const QRect& beyond : QRegion(shown) - pictured) {
         painter.fillRect(beyond, QColor::fromRgb(m_background));
     }
-    if (drawn.isEmpty()) {
+    const QRect picture =
+        shown.translated(-interior.topLeft()) & QRect(QPoint(0, 0), pictured.size());
+    if (picture.isEmpty()) {
+        return;
+    }
+    if (scale != 1.0) {
+        painter.drawImage(QRectF(pictured), m_picture.finished());
         return;
     }
     // Rows of one colour not yet written into the picture are filled straight onto the screen:
     // one pass over the memory instead of two.
-    const qreal left = (drawn.x() - BorderWidth) * ratio;
-    const qreal width = drawn.width() * ratio;
-    for (const CanvasImage::Band& band : m_picture.bandsForPaint(
-             static_cast<int>(std::floor((drawn.y() - BorderWidth) * ratio)),
-             static_cast<int>(std::ceil((drawn.bottom() + 1 - BorderWidth) * ratio)))) {
-        const QRectF target(drawn.x(), BorderWidth + band.top / ratio, drawn.width(),
-                            (band.bottom - band.top) / ratio);
+    for (const CanvasImage::Band& band :
+         m_picture.bandsForPaint(picture.top(), picture.bottom() + 1)) {
+        const QRect rows(picture.left(), band.top, picture.width(), band.bottom - band.top);
+        const QRect target = rows.translated(interior.topLeft());
         if (band.color) {
             painter.fillRect(target, QColor::fromRgb(*band.color));
         } else {
-            painter.drawImage(target, m_picture.image(),
-                              QRectF(left, band.top, width, band.bottom - band.top));
+            painter.drawImage(QRectF(target), m_picture.image(), QRectF(rows));
         }
     }
 }

@@ -32,6 +32,8 @@ struct SessionState {
     int procedureDepth = 0;
     std::vector<IdleWork*> idleWork;
     std::vector<Form*> forms;
+    // Commands given while a procedure ran, in their order.
+    std::vector<std::pair<const Form*, Procedure>> waitingCommands;
     std::function<void()> eventProcessingHook;
     bool insideHook = false;
     int eventProcessingDepth = 0;
@@ -41,6 +43,7 @@ struct SessionState {
     // may be due.
     WakeUpAlarm skipEnds;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
+    DialogAnswers dialogAnswers;
     bool ending = false;
     int exitStatus = ExitSuccess;
 };
@@ -178,6 +181,23 @@ void runFromEventLoop(const Form& form, const Procedure& procedure)
     } catch (const std::exception& error) {
         endWithUntrappedError(RuntimeError(ErrorNumber::InternalError, error.what()));
     }
+    if (!insideProcedure()) {
+        // Each runs as the outermost procedure, and may leave more behind.
+        while (!state().waitingCommands.empty()) {
+            const auto [owner, command] = state().waitingCommands.front();
+            state().waitingCommands.erase(state().waitingCommands.begin());
+            runFromEventLoop(*owner, command);
+        }
+    }
+}
+
+void runCommand(const Form& form, const Procedure& procedure)
+{
+    if (insideProcedure()) {
+        state().waitingCommands.emplace_back(&form, procedure);
+        return;
+    }
+    runFromEventLoop(form, procedure);
 }
 
 void runFromCode(const Form& form, const Procedure& procedure)
@@ -197,6 +217,8 @@ void registerForm(Form& form)
 void unregisterForm(Form& form)
 {
     std::erase(state().forms, &form);
+    std::erase_if(state().waitingCommands,
+                  [&form](const auto& waiting) { return waiting.first == &form; });
 }
 
 void formUnloaded()
@@ -224,6 +246,11 @@ void setEventProcessingHook(std::function<void()> hook)
 int deepestEventProcessing()
 {
     return state().deepestEventProcessing;
+}
+
+DialogAnswers& dialogAnswers()
+{
+    return state().dialogAnswers;
 }
 
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)

@@ -14,11 +14,14 @@
 #include "runtime/PictureBox.h"
 #include "runtime/TextBox.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QFont>
 #include <QLabel>
+#include <QMenu>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -216,6 +219,18 @@ float Form::ScaleHeight() const
                : static_cast<float>(fromPixels(m_window->height(), m_scaleMode));
 }
 
+void Form::resizeClientArea(float width, float height)
+{
+    const auto pixels = [this](float size) {
+        const double value = toPixels(size, m_scaleMode);
+        if (!(value >= 0 && value <= QWIDGETSIZE_MAX)) {
+            throw RuntimeError(ErrorNumber::InvalidPropertyValue);
+        }
+        return static_cast<int>(std::lround(value));
+    };
+    m_window->resize(pixels(width), pixels(height));
+}
+
 QWidget* Form::widget() const
 {
     return m_window.get();
@@ -304,6 +319,40 @@ void Form::onKeyDown(std::string_view name, IndexedKeyProcedure procedure)
             procedure(index, keyCode, shift);
         });
     }
+}
+
+void Form::onCommand(std::string_view caption, std::string_view shortcut, Procedure procedure)
+{
+    const QString keys =
+        QString::fromUtf8(shortcut.data(), static_cast<qsizetype>(shortcut.size()));
+    const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
+    if (sequence.isEmpty() != keys.isEmpty() || sequence.toString() != keys) {
+        misbound(caption, "has no shortcut \"" + std::string(shortcut) + "\"");
+    }
+    auto* action = new QAction(
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), m_window.get());
+    action->setShortcut(sequence);
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(
+        action, &QAction::triggered, m_window.get(),
+        [this, procedure = std::move(procedure)] { detail::runCommand(*this, procedure); });
+    m_window->addAction(action);
+}
+
+void Form::setCommandMenu(std::string_view name)
+{
+    QWidget* target = single(name).widget();
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(target, &QWidget::customContextMenuRequested, target,
+                     [this, target](QPoint at) {
+                         if (!m_loaded || detail::programEnding()) {
+                             return;
+                         }
+                         auto* menu = new QMenu(target);
+                         menu->setAttribute(Qt::WA_DeleteOnClose);
+                         menu->addActions(m_window->actions());
+                         menu->popup(target->mapToGlobal(at));
+                     });
 }
 
 void Form::resized()

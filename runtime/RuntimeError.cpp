@@ -16,6 +16,10 @@ std::string describe(ErrorNumber number)
         return "Type mismatch";
     case ErrorNumber::InternalError:
         return "Internal error";
+    case ErrorNumber::BadFileName:
+        return "Bad file name or number";
+    case ErrorNumber::PathFileAccessError:
+        return "Path/File access error";
     case ErrorNumber::ElementMissing:
         return "Control array element doesn't exist";
     case ErrorNumber::InvalidPropertyValue:

@@ -43,4 +43,18 @@ inline void chooseThickness(form::Form1& window, int thickness, bool take = true
     QTest::keyClick(entries, take ? Qt::Key_Return : Qt::Key_Escape);
 }
 
+// A click on a swatch: the left button takes its colour for the background, the right one for
+// the lines; the middle one redraws alone.
+inline void pressSwatch(form::Form1& window, int index, Qt::MouseButton button)
+{
+    QTest::mouseClick(window.Pic[index].widget(), button);
+}
+
+// The window's size for a canvas interior of `interior`: the canvas starts 120 pixels from the
+// left and fills the rest, inside a border of one pixel.
+inline QSize windowFor(QSize interior)
+{
+    return interior + QSize(120 + 2, 2);
+}
+
 } // namespace testing

@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Helpers shared by the widget tests: the expected title, reading the canvas image.
+// Helpers shared by the widget tests: the expected title, reading the canvas image and what
+// reached the screen.
 
 #include "reference/ExpectedTitle.h"
 #include "runtime/ColorValue.h"
 #include "runtime/PictureBox.h"
 #include "runtime/testing/Testing.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QRect>
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +87,64 @@ protected:
 private:
     QList<QRect> m_rects;
 };
+
+// The pixels a window's paints have left in its backing store, read without painting anew as
+// QWidget::grab() does; on the offscreen platform the store is an image in device pixels.
+// Writing into it makes the screen stale until the next paint.
+inline QImage* backingStoreOf(QWidget* window)
+{
+    return window->backingStore() != nullptr
+               ? dynamic_cast<QImage*>(window->backingStore()->paintDevice())
+               : nullptr;
+}
+
+// A logical rectangle of a window in its device pixels: each edge at the nearest device pixel,
+// halves up, as Qt places widgets and clips their paints.
+inline QRect deviceRect(const QRect& logical, qreal ratio)
+{
+    const auto edge = [ratio](int at) { return static_cast<int>(std::floor(at * ratio + 0.5)); };
+    return {QPoint(edge(logical.left()), edge(logical.top())),
+            QPoint(edge(logical.right() + 1) - 1, edge(logical.bottom() + 1) - 1)};
+}
+
+// Where a canvas lies in its window, in logical pixels.
+inline QRect placeOf(const runtime::PictureBox& box)
+{
+    const QWidget* canvas = box.widget();
+    return {canvas->mapTo(canvas->window(), QPoint(0, 0)), canvas->size()};
+}
+
+// Empty when those device pixels of `area` in a window's `screen` that belong to the canvas
+// `box` show its border and, inside that, its picture from the top-left corner, device pixel for
+// device pixel; otherwise the first that does not.
+inline QString canvasMismatch(const QImage& screen, const runtime::PictureBox& box,
+                              const QRect& area)
+{
+    const QImage& picture = imageOf(box);
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect canvas = placeOf(box);
+    const QRect interior =
+        deviceRect(runtime::testing::interiorOf(box).translated(canvas.topLeft()), ratio);
+    const QRgb border = box.widget()->palette().color(QPalette::WindowText).rgb();
+    const QRect checked = deviceRect(canvas, ratio) & area & screen.rect();
+    for (int y = checked.top(); y <= checked.bottom(); ++y) {
+        for (int x = checked.left(); x <= checked.right(); ++x) {
+            const QPoint inPicture = QPoint(x, y) - interior.topLeft();
+            if (interior.contains(x, y) && !picture.rect().contains(inPicture)) {
+                return QStringLiteral("device pixel %1,%2 lies beyond the picture").arg(x).arg(y);
+            }
+            const QRgb expected = interior.contains(x, y) ? picture.pixel(inPicture) : border;
+            if ((screen.pixel(x, y) & 0xFFFFFFu) != (expected & 0xFFFFFFu)) {
+                return QStringLiteral("device pixel %1,%2 shows %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(screen.pixel(x, y) & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+                    .arg(expected & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+            }
+        }
+    }
+    return {};
+}
 
 // The colour of one device pixel of the canvas image.
 inline runtime::ColorValue pixelAt(const QImage& image, int x, int y)

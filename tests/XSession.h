@@ -234,6 +234,16 @@ public:
 
     bool viewable() const { return x("xwininfo", {"-id", m_window}).contains("IsViewable"); }
 
+    // Where the client area's top-left corner is on the screen.
+    QPoint position() const
+    {
+        const QString info = x("xwininfo", {"-id", m_window});
+        const auto match = QRegularExpression("Absolute upper-left X: +(-?\\d+)\\s+"
+                                              "Absolute upper-left Y: +(-?\\d+)")
+                               .match(info);
+        return {match.captured(1).toInt(), match.captured(2).toInt()};
+    }
+
     QImage screenshot() const { return grab(m_window.toULongLong()); }
 
     // The window with the window manager's frame around it.

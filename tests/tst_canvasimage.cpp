@@ -73,6 +73,8 @@ private slots:
     void anyDrawingEqualsDrawingAtOnce();
     void paintingGetsRowsInBands();
     void keptDrawingSurvivesAResize();
+    void linesAreKeptAsLongAsThePixels_data();
+    void linesAreKeptAsLongAsThePixels();
     void refusedPictureKeepsTheLastOne();
     void ceilingIsCheckedBeforeAllocating_data();
     void ceilingIsCheckedBeforeAllocating();
@@ -230,6 +232,51 @@ void TestCanvasImage::keptDrawingSurvivesAResize()
     QCOMPARE(kept.pixel(3, 12), Colors[1]);
     QVERIFY(picture.fit({10, 10}, 1, false, Colors[3]));
     QCOMPARE(picture.finished().pixel(3, 2), Colors[3]);
+}
+
+void TestCanvasImage::linesAreKeptAsLongAsThePixels_data()
+{
+    // The new size and density, whether the drawing is to be kept, and whether the memory is
+    // there; a null size clears instead.
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("memory");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a larger picture that keeps the drawing")
+        << QSize(30, 15) << 1.0 << true << true << true;
+    QTest::newRow("the same size") << QSize(20, 10) << 1.0 << false << true << true;
+    QTest::newRow("a picture refused") << QSize(30, 15) << 1.0 << false << false << true;
+    QTest::newRow("a new size that wipes the drawing")
+        << QSize(30, 15) << 1.0 << false << true << false;
+    QTest::newRow("a new density") << QSize(40, 20) << 2.0 << true << true << false;
+    QTest::newRow("no room at all") << QSize(20, 0) << 1.0 << true << true << false;
+    QTest::newRow("a clear") << QSize() << 1.0 << true << true << false;
+}
+
+// The lines as asked for stand beside the pixels that hold them.
+void TestCanvasImage::linesAreKeptAsLongAsThePixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, keep);
+    QFETCH(bool, memory);
+    QFETCH(bool, kept);
+    CanvasImage picture;
+    QVERIFY(picture.fit({20, 10}, 1, false, Colors[0]));
+    picture.record({{0, 2}, {20, 2}, {1, false, Colors[2]}});
+    picture.horizontalLine(0, 20, 2, {1, false, Colors[2]});
+    if (!memory) {
+        refuseAllocations();
+    }
+    if (size.isValid()) {
+        QCOMPARE(picture.fit(size, ratio, keep, Colors[0]), memory);
+    } else {
+        picture.clear(Colors[1]);
+    }
+    QCOMPARE(picture.lines().size(), kept ? 1U : 0U);
+    const QImage& pixels = picture.finished();
+    QCOMPARE(!pixels.isNull() && pixels.pixel(5, 2) == Colors[2], kept);
 }
 
 void TestCanvasImage::refusedPictureKeepsTheLastOne()

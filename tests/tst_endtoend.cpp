@@ -4,7 +4,9 @@
 
 #include "XSession.h"
 
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 using testing::ActionTimeout;
 using testing::endedWell;
@@ -60,6 +62,7 @@ private slots:
     void followsResizing();
     void minimisingAndRestoringKeepTheGrid();
     void settingsAndPalette();
+    void savesFromTheCanvasMenu();
     void showsItsIconAndClass();
     void takesQtsOptions_data();
     void takesQtsOptions();
@@ -200,6 +203,40 @@ void TestEndToEnd::settingsAndPalette()
     QCOMPARE(program.title(), title(7, 10));
     program.key("alt+x");
     endedWell(program);
+}
+
+// A right click on the canvas, "Save Image…" from its menu, a name typed into the dialog: the
+// file holds what the canvas shows.
+void TestEndToEnd::savesFromTheCanvasMenu()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // The dialog opens in the user's pictures, or at home when there are none.
+    QProcessEnvironment user;
+    user.insert("HOME", home.path());
+    Program program;
+    QVERIFY(program.start({}, user));
+    program.click({400, 300}, 3);
+    program.type({"s"});
+    QTRY_VERIFY_WITH_TIMEOUT(!testing::run(testing::session->environment(), "xdotool",
+                                           {"search", "--onlyvisible", "--name", "Save Image"})
+                                  .isEmpty(),
+                             ActionTimeout);
+    // The name offered is replaced; the extension comes with it.
+    program.type({"ctrl+a"});
+    program.xdotool({"type", "--delay", "20", "from-the-menu"});
+    program.type({"Return"});
+    const QString saved = QDir(home.path()).filePath("from-the-menu.png");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), ActionTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!QImage(saved).isNull(), ActionTimeout);
+    // Once the screen shows again what the dialog covered.
+    const QImage picture = QImage(saved).convertToFormat(QImage::Format_RGB32);
+    QTRY_COMPARE_WITH_TIMEOUT(program.screenshot().copy(QRect(121, 1, 813, 602)), picture,
+                              ActionTimeout);
+    program.key("alt+x");
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.errors(), QString());
 }
 
 void TestEndToEnd::showsItsIconAndClass()

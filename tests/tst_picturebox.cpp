@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The canvas: its interior and units, its pen, its persistent image in device pixels, and when
-// it reaches the screen. Run at scale factors 1, 1.5 and 2.
+// The canvas: its interior and units, its pen, its persistent image in device pixels, and when and
+// how it reaches the screen. Run at scale factors 1, 1.25, 1.5, 1.75, 2 and 3.
 
 #include "TestSupport.h"
 #include "runtime/EventLoop.h"
@@ -12,18 +12,24 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QtMath>
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 // The tests' helpers, before runtime's names come into scope with runtime::testing among them.
+using ::testing::backingStoreOf;
+using ::testing::canvasMismatch;
 using ::testing::colorsIn;
 using ::testing::columnsOfColor;
 using ::testing::coveredBy;
+using ::testing::deviceRect;
 using ::testing::imageOf;
 using ::testing::PaintEvents;
 using ::testing::pixelAt;
+using ::testing::placeOf;
 using ::testing::ratioOf;
 using ::testing::rowsOfColor;
 using namespace runtime;
@@ -32,6 +38,8 @@ namespace {
 
 constexpr ColorValue Paper = RGB(255, 255, 255);
 constexpr ColorValue Ink = RGB(0, 0, 128);
+// What no paint leaves: written into the backing store, it shows every pixel not painted since.
+constexpr QRgb Stale = 0xFFFF00FFu;
 constexpr int Twips = TwipsPerPixel;
 
 const FormDescription& canvasWindow()
@@ -61,6 +69,32 @@ public:
     }
     PictureBox& Canvas;
 };
+
+// Lines 1 and 7 pixels wide, solid and dotted, both ways, two of them along the edges and one
+// between logical pixels.
+void drawLines(PictureBox& canvas)
+{
+    canvas.Cls();
+    const float across = canvas.ScaleWidth();
+    const float down = canvas.ScaleHeight();
+    int line = 0;
+    for (const float at : {0.0F, 7.0F, 20.0F, 21.0F, 33.4F, std::min(across, down)}) {
+        canvas.setDrawWidth(line % 2 == 0 ? 1 : 7);
+        canvas.setDrawStyle(line % 3 == 1 ? PenStyle::Dot : PenStyle::Solid);
+        canvas.Line(0, at, across, at, Ink);
+        canvas.Line(at, 0, at, down, Ink);
+        ++line;
+    }
+}
+
+// Waits for a paint after the `before` ones, then lets every other paint asked for so far
+// happen.
+bool settle(const PaintEvents& paints, int before)
+{
+    const bool painted = QTest::qWaitFor([&] { return paints.count() > before; });
+    QCoreApplication::processEvents();
+    return painted;
+}
 
 bool onlyInkAndPaper(const QImage& image)
 {
@@ -100,6 +134,12 @@ private slots:
     void sizeWithoutItsPictureIsRefused();
     void noFirstPictureRaisesOnDrawing();
     void hugePictureReachesTheScreenInParts();
+    void screenShowsThePicture_data();
+    void screenShowsThePicture();
+    void movedCanvasShowsThePicture_data();
+    void movedCanvasShowsThePicture();
+    void updateCoversEveryChangedDevicePixel_data();
+    void updateCoversEveryChangedDevicePixel();
 
 private:
     runtime::testing::Session m_runtime;
@@ -302,9 +342,10 @@ void TestPictureBox::autoRedrawDecidesWhatAResizeKeeps()
     canvas.setWidth(150);
     const QImage& image = imageOf(canvas);
     const qreal ratio = image.devicePixelRatio();
-    QCOMPARE(pixelAt(image, int(5 * ratio), int(10 * ratio)), autoRedraw ? Ink : Paper);
+    QCOMPARE(pixelAt(image, int(5 * ratio), int(std::lround(10 * ratio))),
+             autoRedraw ? Ink : Paper);
     // What the resize added is background.
-    QCOMPARE(pixelAt(image, int(140 * ratio), int(10 * ratio)), Paper);
+    QCOMPARE(pixelAt(image, int(140 * ratio), int(std::lround(10 * ratio))), Paper);
 }
 
 void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
@@ -324,17 +365,10 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
         QCOMPARE(paints.count(), 0);
     }
     QTRY_COMPARE(paints.count(), 1);
-    // The screen shows what the image holds, pixel for pixel where device pixels line up
-    // with logical ones.
-    const QImage& image = imageOf(window.Canvas);
-    if (image.devicePixelRatio() != std::floor(image.devicePixelRatio())) {
-        return;
-    }
-    const QImage shown = widget->grab().toImage();
-    const int border = qRound(image.devicePixelRatio());
-    QCOMPARE(shown.copy(border, border, image.width(), image.height())
-                 .convertToFormat(QImage::Format_RGB32),
-             image.copy().convertToFormat(QImage::Format_RGB32));
+    // The screen shows what the image holds, device pixel for device pixel.
+    const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), window.Canvas,
+                                         backingStoreOf(window.widget())->rect());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestPictureBox::sizeWithoutItsPictureIsRefused_data()
@@ -346,8 +380,11 @@ void TestPictureBox::sizeWithoutItsPictureIsRefused_data()
     QTest::newRow("wider than the memory allows") << QSize(150, 82) << false << 1;
     QTest::newRow("higher than the memory allows") << QSize(102, 120) << false << 1;
     QTest::newRow("wider than an X window") << QSize(40000, 82) << true << 0;
-    // 20000 x 16000 logical pixels: more than the ceiling's pixels at every scale factor.
-    QTest::newRow("more pixels than the ceiling") << QSize(20002, 16002) << true << 0;
+    // An interior of 20000 x 16000 device pixels: more than the ceiling's pixels, each side
+    // within an X window's.
+    const qreal ratio = qApp->devicePixelRatio();
+    QTest::newRow("more pixels than the ceiling")
+        << QSize(qCeil(20000 / ratio) + 2, qCeil(16000 / ratio) + 2) << true << 0;
 }
 
 // The canvas's width or height is refused with OutOfMemory where its picture cannot be had: the
@@ -363,7 +400,7 @@ void TestPictureBox::sizeWithoutItsPictureIsRefused()
     window.Show();
     PictureBox& canvas = window.Canvas;
     // A first side that fits: the ceiling is met by the other one.
-    if (size.height() > 10000) {
+    if (size.height() > 1000) {
         canvas.setHeight(static_cast<float>(size.height()));
     }
     canvas.Line(0, 10, canvas.ScaleWidth(), 10, Ink);
@@ -393,7 +430,9 @@ void TestPictureBox::sizeWithoutItsPictureIsRefused()
     (void)canvas.widget()->grab();
     QCOMPARE(allocations.sizes().size(), attempts);
     QCOMPARE(imageOf(canvas).size(), picture.size());
-    QCOMPARE(pixelAt(imageOf(canvas), int(50 * ratioOf(canvas)), int(2 * ratioOf(canvas))), Ink);
+    QCOMPARE(
+        pixelAt(imageOf(canvas), int(std::lround(50 * ratioOf(canvas))), int(2 * ratioOf(canvas))),
+        Ink);
 }
 
 // A canvas that could never have a picture raises OutOfMemory on drawing, rather than drawing on
@@ -464,6 +503,148 @@ void TestPictureBox::hugePictureReachesTheScreenInParts()
     QTRY_COMPARE(shownRow(screen(), last), image.copy(0, last, image.width(), 1));
     QVERIFY(screen().copy(QRect(corner, image.size())) ==
             image.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestPictureBox::screenShowsThePicture_data()
+{
+    QTest::addColumn<QRect>("canvas");
+    QTest::addColumn<QString>("change");
+
+    // At 1.25, 1.5 and 1.75 some of these edges fall between two device pixels.
+    for (const QRect canvas : {QRect(10, 10, 102, 82), QRect(11, 13, 103, 79)}) {
+        const QString at = QStringLiteral("canvas at %1,%2, %3 x %4")
+                               .arg(canvas.x())
+                               .arg(canvas.y())
+                               .arg(canvas.width())
+                               .arg(canvas.height());
+        for (const char* change :
+             {"a widget above part of it hidden", "a widget above all of it hidden", "canvas grown",
+              "canvas shrunk"}) {
+            QTest::addRow("%s, %s", qPrintable(at), change) << canvas << QString(change);
+        }
+    }
+}
+
+// Whatever makes Qt paint the canvas, its area on the screen is then its border and its picture:
+// nothing unpainted, stale or blended.
+void TestPictureBox::screenShowsThePicture()
+{
+    QFETCH(QRect, canvas);
+    QFETCH(QString, change);
+
+    CanvasWindow window;
+    PictureBox& box = window.Canvas;
+    box.widget()->move(canvas.topLeft());
+    box.setWidth(static_cast<float>(canvas.width()));
+    box.setHeight(static_cast<float>(canvas.height()));
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    drawLines(box);
+    PaintEvents paints(box.widget());
+    QVERIFY(settle(paints, 0));
+
+    QRect repainted = QRect(QPoint(0, 0), window.widget()->size());
+    int before = 0;
+    if (change.startsWith("a widget above")) {
+        // Something in front of the canvas goes away: Qt paints what it uncovers.
+        auto cover = std::make_unique<QWidget>(window.widget());
+        cover->setAutoFillBackground(true);
+        cover->setGeometry(change.endsWith("all of it") ? placeOf(box).adjusted(-3, -3, 3, 3)
+                                                        : QRect(37, 23, 41, 29));
+        PaintEvents coverPaints(cover.get());
+        cover->show();
+        QVERIFY(settle(coverPaints, 0));
+        repainted = cover->geometry();
+        backingStoreOf(window.widget())->fill(Stale);
+        before = paints.count();
+        cover.reset();
+    } else {
+        QVERIFY(change == "canvas grown" || change == "canvas shrunk");
+        backingStoreOf(window.widget())->fill(Stale);
+        before = paints.count();
+        const int by = change == "canvas grown" ? 9 : -9;
+        box.setWidth(box.Width() + static_cast<float>(by));
+        box.setHeight(box.Height() + static_cast<float>(by));
+        drawLines(box);
+    }
+    QVERIFY(settle(paints, before));
+
+    const qreal ratio = imageOf(box).devicePixelRatio();
+    const QString wrong =
+        canvasMismatch(*backingStoreOf(window.widget()), box, deviceRect(repainted, ratio));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestPictureBox::movedCanvasShowsThePicture_data()
+{
+    QTest::addColumn<QPoint>("by");
+    QTest::newRow("by 1 across and 2 down") << QPoint(1, 2);
+    QTest::newRow("by 4 across and down") << QPoint(4, 4);
+}
+
+// Where a move is a whole number of device pixels, Qt may move the pixels already painted
+// instead of painting anew; either way they land where the canvas now lies.
+void TestPictureBox::movedCanvasShowsThePicture()
+{
+    QFETCH(QPoint, by);
+
+    CanvasWindow window;
+    PictureBox& box = window.Canvas;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    drawLines(box);
+    PaintEvents paints(box.widget());
+    QVERIFY(settle(paints, 0));
+    box.widget()->move(box.widget()->pos() + by);
+    QTRY_COMPARE(canvasMismatch(*backingStoreOf(window.widget()), box,
+                                backingStoreOf(window.widget())->rect()),
+                 QString());
+}
+
+void TestPictureBox::updateCoversEveryChangedDevicePixel_data()
+{
+    QTest::addColumn<QPoint>("canvasAt");
+    QTest::newRow("canvas at 10,10") << QPoint(10, 10);
+    QTest::newRow("canvas at 11,13") << QPoint(11, 13);
+}
+
+// A small change reaches the screen in every device pixel it touches: the update is not one
+// device pixel short on any side, wherever the change's edges fall between logical pixels.
+void TestPictureBox::updateCoversEveryChangedDevicePixel()
+{
+    QFETCH(QPoint, canvasAt);
+
+    CanvasWindow window;
+    PictureBox& box = window.Canvas;
+    box.widget()->move(canvasAt);
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    box.Cls();
+    PaintEvents paints(box.widget());
+    QVERIFY(settle(paints, 0));
+
+    const qreal ratio = imageOf(box).devicePixelRatio();
+    const QRect interior =
+        deviceRect(runtime::testing::interiorOf(box).translated(placeOf(box).topLeft()), ratio);
+    // Seven steps give each edge every position a device pixel can have among the logical
+    // ones, at any of the scale factors run.
+    for (int step = 0; step < 7; ++step) {
+        // A short line, in device pixels of the picture.
+        const int left = 30 + step;
+        const int right = 45 + 2 * step;
+        const int top = 20 + step;
+        const int bottom = top + std::max(1, static_cast<int>(std::lround(ratio)));
+        backingStoreOf(window.widget())->fill(Stale);
+        const int before = paints.count();
+        box.Line(static_cast<float>(left / ratio), static_cast<float>(top / ratio),
+                 static_cast<float>(right / ratio), static_cast<float>(top / ratio),
+                 step % 2 == 0 ? Ink : Paper);
+        QVERIFY(settle(paints, before));
+        const QRect changed =
+            QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(interior.topLeft());
+        const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), box, changed);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(step) + wrong));
+    }
 }
 
 QTEST_MAIN(TestPictureBox)

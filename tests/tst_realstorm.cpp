@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The built program in a real window under a storm of user actions sent from outside: a few
 // hundred rapid clicks with every button, keys, wheel turns, drags, resizes to any size,
-// minimising and restoring, then the window is closed. Each run of the program must end with
-// status 0 and print nothing: no painter warning, no sanitizer report and, in the sanitized
-// build, no leak. Once input stops the canvas is what a clean redraw of its settings shows.
+// minimising and restoring, the canvas's menu opened and closed, then the window is closed.
+// Each run of the program must end with status 0 and print nothing: no painter warning, no
+// sanitizer report and, in the sanitized build, no leak. Once input stops the canvas is what a
+// clean redraw of its settings shows.
 //
 // CI runs a few fixed seeds; each is printed.
 // Same actions:    ZORVANTI_REALSTORM_SEED=1234 tst_realstorm (their timing is the machine's)
@@ -68,7 +69,8 @@ const QStringList Keys{"Tab",   "shift+Tab", "Left",         "Right",   "Up",
                        "7",     "Escape",    "alt+Down",     "F4"};
 
 // Mouse buttons: left, middle, right, the wheel both ways, back and forward.
-const QList<int> Buttons{1, 1, 1, 2, 3, 3, 4, 5, 8, 9};
+constexpr int RightButton = 3;
+const QList<int> Buttons{1, 1, 1, 2, RightButton, RightButton, 4, 5, 8, 9};
 
 class Storm {
 public:
@@ -135,12 +137,32 @@ public:
                          << "--delay"
                          << "0" << pick(m_random, Keys);
                 break;
-            default:
-                moveTo(pointer());
+            case 9: { // the canvas's menu, opened and closed again
+                const int left = m_sizes.canvasLeft;
+                moveTo({uniform(m_random, left + 1, std::max(left + 1, size.width() - 2)),
+                        uniform(m_random, 1, std::max(1, size.height() - 2))});
                 commands << "click"
                          << "--delay"
-                         << "0" << number(pick(m_random, Buttons));
+                         << "0" << number(RightButton) << "key"
+                         << "--delay"
+                         << "0"
+                         << "Escape";
                 break;
+            }
+            default: {
+                const int button = pick(m_random, Buttons);
+                QPoint at = pointer();
+                if (button == RightButton) {
+                    // Not on the canvas, whose menu opens dialogs that lead out of the window:
+                    // the storm closes that menu at once (above).
+                    at.setX(std::min(at.x(), m_sizes.canvasLeft - 1));
+                }
+                moveTo(at);
+                commands << "click"
+                         << "--delay"
+                         << "0" << number(button);
+                break;
+            }
             }
         }
         return commands;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Moving the window to a screen of another pixel density redraws the grid in that screen's
-// device pixels. Run on two offscreen screens, at scale factors 1 and 2.
+// device pixels, or where that picture cannot be had, shows the last one scaled. Run on two
+// offscreen screens, at scale factors 1 and 2.
 
 #include "TestSupport.h"
 #include "form/Form1.h"
@@ -18,6 +19,7 @@ class TestScreenChange : public QObject {
 private slots:
     void aDenseScreenRedrawsSharp_data();
     void aDenseScreenRedrawsSharp();
+    void aRefusedDensePictureIsShownScaled();
 
 private:
     runtime::testing::Session m_runtime;
@@ -65,6 +67,31 @@ bool sharpGrid(form::Form1& window)
            testing::expectedTitle(interior.height() / 20, interior.width() / 20);
 }
 
+// Whether the window's backing store shows each pixel of the first rows and columns of `kept`, a
+// picture at ratio 1, as a square of 2 x 2 device pixels of the canvas's interior.
+bool shownTwiceAsLarge(form::Form1& window, const QImage& kept)
+{
+    const QImage* screen = testing::backingStoreOf(window.widget());
+    if (screen == nullptr || screen->devicePixelRatio() != 2.0) {
+        return false;
+    }
+    const QRect interior =
+        testing::deviceRect(runtime::testing::interiorOf(window.Picture1)
+                                .translated(testing::placeOf(window.Picture1).topLeft()),
+                            2.0);
+    for (int y = 0; y < std::min(kept.height(), 45); ++y) {
+        for (int x = 0; x < std::min(kept.width(), 45); ++x) {
+            for (const QPoint within : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                const QPoint at = interior.topLeft() + 2 * QPoint(x, y) + within;
+                if ((screen->pixel(at) & 0xFFFFFFu) != (kept.pixel(x, y) & 0xFFFFFFu)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void TestScreenChange::aDenseScreenRedrawsSharp_data()
@@ -97,6 +124,25 @@ void TestScreenChange::aDenseScreenRedrawsSharp()
 
     QTRY_VERIFY(sharpGrid(window));
     QVERIFY(window.redrawsFinished() > redraws);
+}
+
+// A move to the dense screen whose picture cannot be had (memory refuses it) keeps the picture
+// at the old density, painted scaled rather than at its own size in a corner.
+void TestScreenChange::aRefusedDensePictureIsShownScaled()
+{
+    QScreen* standard = screenAt(1);
+    QScreen* dense = screenAt(2);
+    QVERIFY(standard != nullptr && dense != nullptr);
+    form::Form1 window;
+    window.widget()->move(standard->geometry().topLeft());
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    const QImage kept = testing::imageOf(window.Picture1).copy();
+
+    const testing::PictureAllocations refused(false);
+    window.widget()->setScreen(dense);
+    QTRY_VERIFY(shownTwiceAsLarge(window, kept));
+    QCOMPARE(testing::imageOf(window.Picture1), kept);
 }
 
 QTEST_MAIN(TestScreenChange)

@@ -582,40 +582,21 @@ private:
         return screenBroken(now.image);
     }
 
-    // What reached the screen is what the canvas holds, where the window shows the canvas. At
-    // a fractional scale factor the interior starts between two device pixels, so that the
-    // screen shows the image resampled: there only whole ratios are compared.
+    // What reached the screen is what the canvas holds, and its border, where the window shows
+    // the canvas.
     QString screenBroken(const QImage& image) const
     {
         QWidget* window = m_window->widget();
-        const qreal ratio = image.devicePixelRatio();
-        if (!window->isVisible() || window->isMinimized() || image.isNull() ||
-            ratio != std::floor(ratio)) {
+        if (!window->isVisible() || window->isMinimized() || image.isNull()) {
             return {};
         }
         const QImage screen = QGuiApplication::primaryScreen()
                                   ->grabWindow(window->winId())
                                   .toImage()
                                   .convertToFormat(image.format());
-        const QPoint corner = (m_window->Picture1.widget()->pos() +
-                               runtime::testing::interiorOf(m_window->Picture1).topLeft()) *
-                              ratio;
-        const QRect shown =
-            QRect(corner, image.size()) & screen.rect() & QRect(QPoint(), window->size() * ratio);
-        for (int y = shown.top(); y <= shown.bottom(); ++y) {
-            const auto* onScreen = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-            const auto* held = reinterpret_cast<const QRgb*>(image.constScanLine(y - corner.y()));
-            for (int x = shown.left(); x <= shown.right(); ++x) {
-                if (onScreen[x] != held[x - corner.x()]) {
-                    return QStringLiteral("the screen shows %1 at %2,%3 where the canvas holds %4")
-                        .arg(onScreen[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
-                        .arg(x)
-                        .arg(y)
-                        .arg(held[x - corner.x()] & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
-                }
-            }
-        }
-        return {};
+        return testing::canvasMismatch(
+            screen, m_window->Picture1,
+            testing::deviceRect(QRect(QPoint(0, 0), window->size()), image.devicePixelRatio()));
     }
 
     // A closed window stays closed: hidden, no redraw, no title, no event processing.

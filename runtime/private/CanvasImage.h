@@ -4,6 +4,7 @@
 #include "private/Raster.h"
 
 #include <QImage>
+#include <QPointF>
 
 #include <cstdint>
 #include <functional>
@@ -20,11 +21,19 @@ struct CanvasPen {
     QRgb pixel = 0xFF000000u;
 };
 
+// A line as the canvas was asked to draw it, in logical pixels.
+struct CanvasLine {
+    QPointF from;
+    QPointF to;
+    CanvasPen pen;
+};
+
 // The picture a canvas keeps, in device pixels. It draws exactly what it is told, but as late
 // and as row-wise as it can, because passes over the memory are what a redraw costs: a clear,
 // or a solid line across a whole row, only records the colour of the rows it covers; vertical
 // lines wait and are then written a row at a time. Whatever looks at the pixels asks for them
-// finished first.
+// finished first. Beside the pixels it keeps the lines as they were asked for, for as long as
+// the pixels hold them: the same drawing for targets that are not pixels.
 class CanvasImage {
 public:
     // The largest picture, in device pixels: 16384 x 16384, 1 GiB at 4 bytes a pixel, on top of
@@ -44,6 +53,9 @@ public:
     qreal ratio() const { return m_ratio; }
 
     void clear(QRgb pixel);
+    // A line as asked for, which the same line in device pixels draws.
+    void record(const CanvasLine& line) { m_lines.push_back(line); }
+    const std::vector<CanvasLine>& lines() const { return m_lines; }
     // As Raster's lines; each returns the pixels it will have touched.
     PixelRect horizontalLine(int from, int to, int top, const DevicePen& pen);
     PixelRect verticalLine(int from, int to, int left, const DevicePen& pen);
@@ -76,6 +88,7 @@ private:
     qreal m_ratio = 1.0;
     // For each row: RowDrawn, or the one colour the whole row has but is not yet written in.
     std::vector<std::uint32_t> m_rowColors;
+    std::vector<CanvasLine> m_lines;
 
     struct PendingColumns {
         int from = 0;

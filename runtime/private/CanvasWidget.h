@@ -17,7 +17,10 @@ namespace runtime {
 // The widget behind a picture box: a one-pixel border around a picture of the interior, kept
 // in device pixels so that lines stay sharp on dense screens. Drawing goes into the picture;
 // the screen is updated once the running procedure is over, and a paint copies only what is
-// dirty.
+// dirty. On the screen each edge of the widget and of its interior lies at the device pixel
+// nearest its logical position, rounded as Qt rounds the widget's own area; the border is what
+// lies between, and the interior shows the picture from its top-left corner, device pixel for
+// device pixel.
 class CanvasWidget final : public QWidget, private detail::IdleWork {
     Q_OBJECT
 
@@ -29,6 +32,7 @@ public:
 
     // In logical pixels, never negative.
     QSize interiorSize() const;
+    QRect interiorRect() const { return {QPoint(BorderWidth, BorderWidth), interiorSize()}; }
 
     // Keeps the picture the size of the interior at the current device pixel ratio, unless that
     // very picture was refused before: the canvas then keeps the picture it has, and only a new
@@ -64,9 +68,11 @@ public:
     void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
     std::vector<NamedAction>& accessibleActions() { return m_accessibleActions; }
 
-    // The interior as drawn so far, for the test seam. Holding a copy while drawing goes on
-    // makes the next drawing copy the whole image.
+    // The interior as drawn so far. Holding a copy while drawing goes on makes the next
+    // drawing copy the whole image.
     const QImage& image();
+    // The lines drawn since the picture was last cleared, as they were asked for.
+    const std::vector<CanvasLine>& lines() const { return m_picture.lines(); }
 
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> mousePressed;
     // Returns whether the key was taken.
@@ -83,8 +89,9 @@ protected:
 
 private:
     void runAtIdle() override;
-    // The part `dirty` of the interior (or its first rows, for a huge one) from the picture.
-    void paintPicture(QPainter& painter, QRect dirty);
+    // The device pixels `shown` of the interior, which lies at `interior` on the painter's
+    // surface of `ratio`, from the picture.
+    void paintPicture(QPainter& painter, const QRect& shown, const QRect& interior, qreal ratio);
     static QSize interiorFor(QSize outer);
     void markDirty(const PixelRect& devicePixels);
     void paintMarks(QPainter& painter, const QRect& interior) const;

@@ -4,6 +4,7 @@
 // How procedures run: the run-time's bookkeeping behind events, DoEvents and the end of the
 // program. Used by the controls and the window; not by the window's own code.
 
+#include "runtime/Dialogs.h"
 #include "runtime/Events.h"
 
 #include <chrono>
@@ -63,6 +64,10 @@ void cancelAtIdle(IdleWork& work);
 void runFromEventLoop(const Form& form, const Procedure& procedure);
 // Runs a procedure that code raised (by choosing an option, say): errors reach that code.
 void runFromCode(const Form& form, const Procedure& procedure);
+// Runs a command the user gave (by its shortcut or from a menu) as the event loop raised it,
+// but not before the running procedures have returned: a command sees the window as it shows,
+// not half redrawn.
+void runCommand(const Form& form, const Procedure& procedure);
 
 void registerForm(Form& form);
 void unregisterForm(Form& form);
@@ -75,6 +80,14 @@ int exitStatus();
 
 // For tests, through runtime::testing.
 void setEventProcessingHook(std::function<void()> hook);
+// The standard dialogs' answers in the user's place: a dialog with an answer is not shown.
+struct DialogAnswers {
+    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
+        saveFile;
+    std::function<void(const std::string& text, MessageKind kind)> message;
+    std::function<bool(QPrinter& printer)> print;
+};
+DialogAnswers& dialogAnswers();
 int deepestEventProcessing();
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
 void setLongestSkip(std::chrono::microseconds longest);

@@ -52,8 +52,7 @@ const QImage& pictureOf(const PictureBox& canvas)
 
 QRect interiorOf(const PictureBox& canvas)
 {
-    return {QPoint(CanvasWidget::BorderWidth, CanvasWidget::BorderWidth),
-            canvasOf(canvas).interiorSize()};
+    return canvasOf(canvas).interiorRect();
 }
 
 ProcedureScope::ProcedureScope()
@@ -86,6 +85,23 @@ void setPictureAllocationHook(std::function<bool(QSize device)> hook)
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
 {
     detail::setUntrappedErrorHandler(std::move(handler));
+}
+
+void answerSaveDialogs(
+    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
+        answer)
+{
+    detail::dialogAnswers().saveFile = std::move(answer);
+}
+
+void answerMessages(std::function<void(const std::string& text, MessageKind kind)> answer)
+{
+    detail::dialogAnswers().message = std::move(answer);
+}
+
+void answerPrintDialogs(std::function<bool(QPrinter& printer)> answer)
+{
+    detail::dialogAnswers().print = std::move(answer);
 }
 
 } // namespace runtime::testing

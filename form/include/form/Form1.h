@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "form/GridChoice.h"
 #include "grid/GridRedraw.h"
 #include "runtime/ColorValue.h"
 #include "runtime/ComboBox.h"
@@ -43,7 +44,17 @@ public:
     // How many redraws have run to their end, for tests and the benchmark.
     int redrawsFinished() const { return m_redraw.finished(); }
 
+    // Settles the grid as `choice` asks, through the controls as a user would, and redraws.
+    // Raises OutOfMemory if the canvas cannot have a picture of the size asked for.
+    void takeGridChoice(const GridChoice& choice);
+
 private:
+    // The elements of the option arrays.
+    static constexpr int Pixels = 0;
+    static constexpr int Millimetres = 1;
+    static constexpr int Solid = 0;
+    static constexpr int Dashed = 1;
+
     // Lifecycle.
     void Form_Load();
     void Form_Resize();
@@ -63,6 +74,12 @@ private:
     void Pic_KeyDown(int Index, int KeyCode, int Shift);
     // Marks the swatches of the colours in use and tells assistive technology about them.
     void showColoursInUse();
+
+    // Keeping the grid outside the window: commands of our own beyond the stored window.
+    void bindKeepingCommands();
+    void copyGrid();
+    void saveGrid();
+    void printGrid();
 
     grid::GridRedraw m_redraw;
 };

@@ -30,4 +30,11 @@ struct ProjectHeader {
 // no display can be opened, says so in one line and ends the program with status 1.
 int start(int argc, char* argv[], const ProjectHeader& project);
 
+// Sets the run-time up as `start` does, but on the offscreen platform, without a display, and
+// runs `job` in place of the event loop: for pictures made by the window's code with no one
+// watching. Qt is given none of its options for the windowing system and the widgets' style,
+// which mean nothing here: the program may read them as its own. Returns the job's status.
+int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
+                        const std::function<int()>& job);
+
 } // namespace runtime

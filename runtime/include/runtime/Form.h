@@ -42,6 +42,8 @@ public:
     // The client area in the window's unit; zero while the window is minimised.
     float ScaleWidth() const;
     float ScaleHeight() const;
+    // Gives the client area that size, in the window's unit, which raises the resize.
+    void resizeClientArea(float width, float height);
 
     // The window itself, for the entry point and for tests.
     QWidget* widget() const;
@@ -57,6 +59,14 @@ protected:
     void onChange(std::string_view name, Procedure procedure);
     void onMouseDown(std::string_view name, IndexedMouseProcedure procedure);
     void onKeyDown(std::string_view name, IndexedKeyProcedure procedure);
+
+    // A command of the window, given by its shortcut ("Ctrl+S") anywhere in the window or from
+    // a control's menu; nothing shows it until then. `caption` is its text in a menu, with &
+    // before the access key. It runs once the running procedures have returned.
+    void onCommand(std::string_view caption, std::string_view shortcut, Procedure procedure);
+    // A right press on the control shows the window's commands in a menu at the pointer; for a
+    // control with no reaction of its own to that press.
+    void setCommandMenu(std::string_view name);
 
 private:
     friend void Unload(Form& form);

@@ -13,6 +13,8 @@ enum class ErrorNumber : int {
     OutOfMemory = 7,
     TypeMismatch = 13,
     InternalError = 51,
+    BadFileName = 52,
+    PathFileAccessError = 75,
     ElementMissing = 340,
     InvalidPropertyValue = 380,
 };

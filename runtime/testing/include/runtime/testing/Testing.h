@@ -5,11 +5,16 @@
 // process that does not go through runtime::start, the canvas's picture, and the points where a
 // test steps into event processing and error handling.
 
+#include "runtime/Dialogs.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QImage;
+class QPrinter;
 class QRect;
 class QSize;
 
@@ -88,5 +93,15 @@ void setPictureAllocationHook(std::function<bool(QSize device)> hook);
 // Called instead of the message box when an error reaches the event loop without a procedure
 // trapping it; the program then ends with a failure status all the same.
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
+
+// The standard dialogs answered in the user's place: a dialog with an answer is not shown. The
+// save dialog's answer is given the folder it would open in; the print dialog's sets the
+// printer up as the user would, and says whether to print. An empty function shows the dialog
+// again.
+void answerSaveDialogs(
+    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
+        answer);
+void answerMessages(std::function<void(const std::string& text, MessageKind kind)> answer);
+void answerPrintDialogs(std::function<bool(QPrinter& printer)> answer);
 
 } // namespace runtime::testing

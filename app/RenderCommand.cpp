@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+#include "RenderCommand.h"
+
+#include "form/Form1.h"
+#include "runtime/Picture.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+const std::string Render = "render";
+const std::string Size = "size";
+const std::string Spacing = "spacing";
+const std::string Unit = "unit";
+const std::string Thickness = "thickness";
+const std::string Style = "style";
+const std::string LineColour = "line-colour";
+const std::string Background = "background";
+
+// Each side of the canvas: a picture of 8192 × 8192 pixels takes 256 MiB, and the window holds
+// it twice.
+constexpr int LargestSide = 8192;
+
+// What the command line gives the render's options, by their names.
+using RenderValues = std::map<std::string, std::string>;
+
+// A value the command line gives that the picture cannot take.
+struct BadValue {
+    std::string message;
+};
+
+[[noreturn]] void refuse(const std::string& option, const std::string& value,
+                         const std::string& takes)
+{
+    throw BadValue{"--" + option + ": \"" + value + "\" is not " + takes};
+}
+
+std::optional<int> numberIn(std::string_view text, int base = 10)
+{
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string fromTo(int low, int high)
+{
+    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+int wholeNumber(const std::string& option, const std::string& value, int low, int high)
+{
+    const std::optional<int> number = numberIn(value);
+    if (!number || *number < low || *number > high) {
+        refuse(option, value, fromTo(low, high));
+    }
+    return *number;
+}
+
+form::GridChoice::Size sizeFrom(const std::string& value)
+{
+    const std::size_t by = value.find('x');
+    const std::optional<int> width = numberIn(std::string_view(value).substr(0, by));
+    const std::optional<int> height =
+        by == std::string::npos ? std::nullopt : numberIn(std::string_view(value).substr(by + 1));
+    if (!width || !height || std::min(*width, *height) < 1 ||
+        std::max(*width, *height) > LargestSide) {
+        refuse(Size, value,
+               "WIDTHxHEIGHT, each a whole number from 1 to " + std::to_string(LargestSide));
+    }
+    return {*width, *height};
+}
+
+// `no` or `yes`, as a flag.
+bool eitherOf(const std::string& option, const std::string& value, const std::string& no,
+              const std::string& yes)
+{
+    if (value != no && value != yes) {
+        refuse(option, value, no + " or " + yes);
+    }
+    return value == yes;
+}
+
+// One of the window's swatches by its index, or a colour written out.
+runtime::ColorValue colourFrom(const std::string& option, const std::string& value,
+                               const form::Form1& window)
+{
+    int first = std::numeric_limits<int>::max();
+    int last = std::numeric_limits<int>::min();
+    for (const runtime::PictureBox* swatch : window.Pic) {
+        first = std::min(first, *swatch->Index());
+        last = std::max(last, *swatch->Index());
+    }
+    const std::string takes = "a palette index from " + std::to_string(first) + " to " +
+                              std::to_string(last) + ", or #rrggbb";
+    constexpr std::size_t Written = 7;
+    if (value.starts_with('#')) {
+        const std::optional<int> rgb = numberIn(std::string_view(value).substr(1), 16);
+        if (value.size() != Written || !rgb || *rgb < 0) {
+            refuse(option, value, takes);
+        }
+        return runtime::RGB(*rgb >> 16 & 0xFF, *rgb >> 8 & 0xFF, *rgb & 0xFF);
+    }
+    const std::optional<int> index = numberIn(value);
+    if (!index || *index < first || *index > last) {
+        refuse(option, value, takes);
+    }
+    return window.Pic[*index].BackColor();
+}
+
+// The thicknesses the window's list offers.
+std::pair<int, int> thicknesses(const form::Form1& window)
+{
+    int low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    for (int entry = 0; entry < window.Combo1.ListCount(); ++entry) {
+        const int thickness = numberIn(window.Combo1.List(entry)).value_or(low);
+        low = std::min(low, thickness);
+        high = std::max(high, thickness);
+    }
+    return {low, high};
+}
+
+// What the command line asks of the window, within what its controls offer.
+form::GridChoice choiceFrom(const RenderValues& values, const form::Form1& window)
+{
+    const auto given = [&](const std::string& option) -> const std::string* {
+        const auto found = values.find(option);
+        return found == values.end() ? nullptr : &found->second;
+    };
+    form::GridChoice choice;
+    if (const std::string* value = given(Size)) {
+        choice.interior = sizeFrom(*value);
+    }
+    if (const std::string* value = given(Spacing)) {
+        choice.spacing = static_cast<std::int16_t>(
+            wholeNumber(Spacing, *value, window.HScroll1.Min(), window.HScroll1.Max()));
+    }
+    if (const std::string* value = given(Unit)) {
+        choice.millimetres = eitherOf(Unit, *value, "px", "mm");
+    }
+    if (const std::string* value = given(Thickness)) {
+        const auto [low, high] = thicknesses(window);
+        choice.thickness = wholeNumber(Thickness, *value, low, high);
+    }
+    if (const std::string* value = given(Style)) {
+        choice.dotted = eitherOf(Style, *value, "solid", "dotted");
+    }
+    if (const std::string* value = given(LineColour)) {
+        choice.lineColor = colourFrom(LineColour, *value, window);
+    }
+    if (const std::string* value = given(Background)) {
+        choice.background = colourFrom(Background, *value, window);
+    }
+    return choice;
+}
+
+int renderValues(const RenderValues& values, const std::string& program)
+{
+    try {
+        const auto path = values.find(Render);
+        if (path == values.end()) {
+            throw BadValue{"--" + values.begin()->first + " needs --render FILE"};
+        }
+        const std::string problem = runtime::pictureNameProblem(path->second);
+        if (!problem.empty()) {
+            throw BadValue{"--" + Render + ": \"" + path->second + "\": " + problem};
+        }
+        form::Form1 window;
+        window.Show();
+        window.takeGridChoice(choiceFrom(values, window));
+        runtime::SavePicture(window.Picture1, path->second);
+        return 0;
+    } catch (const BadValue& bad) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), bad.message.c_str());
+        return ExitBadUsage;
+    } catch (const runtime::RuntimeError& error) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+std::vector<runtime::CommandLineOption> renderOptions()
+{
+    return {
+        {.names = {Render},
+         .valueName = "FILE",
+         .description = "write the picture to FILE: .png, .svg or .pdf"},
+        {.names = {Size}, .valueName = "WxH", .description = "the canvas's interior in pixels"},
+        {.names = {Spacing}, .valueName = "N", .description = "the grid's spacing, in its unit"},
+        {.names = {Unit}, .valueName = "UNIT", .description = "the spacing's unit: px or mm"},
+        {.names = {Thickness}, .valueName = "N", .description = "the lines' thickness in pixels"},
+        {.names = {LineColour},
+         .valueName = "COLOUR",
+         .description = "the lines' colour: a swatch's index or #rrggbb"},
+        {.names = {Background},
+         .valueName = "COLOUR",
+         .description = "the background: a swatch's index or #rrggbb"},
+    };
+}
+
+bool asksForRender(const runtime::CommandLine& commandLine)
+{
+    const std::vector<runtime::CommandLineOption> options = renderOptions();
+    return std::any_of(options.begin(), options.end(),
+                       [&](const runtime::CommandLineOption& option) {
+                           return commandLine.isSet(option.names.front());
+                       });
+}
+
+int render(const runtime::CommandLine& commandLine, const std::string& program)
+{
+    RenderValues values;
+    for (const runtime::CommandLineOption& option : renderOptions()) {
+        if (commandLine.isSet(option.names.front())) {
+            values[option.names.front()] = commandLine.value(option.names.front());
+        }
+    }
+    if (commandLine.isSet(Render) && commandLine.isSet(Style)) {
+        values[Style] = commandLine.value(Style);
+    }
+    return renderValues(values, program);
+}
+
+} // namespace app

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/Dialogs.h"
+
+#include "private/Dispatch.h"
+#include "runtime/Form.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace runtime {
+
+namespace {
+
+// Where the next save dialog opens: where the user last saved, at first their pictures.
+QString& saveFolder()
+{
+    static QString folder = [] {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    }();
+    return folder;
+}
+
+QString qt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequest& request)
+{
+    std::optional<std::string> chosen;
+    if (detail::dialogAnswers().saveFile) {
+        chosen = detail::dialogAnswers().saveFile(request, saveFolder().toStdString());
+    } else {
+        QStringList filters;
+        for (const std::string& filter : request.filters) {
+            filters << qt(filter);
+        }
+        QFileDialog dialog(owner.widget(), qt(request.title), saveFolder(),
+                           filters.join(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(qt(request.name));
+        const QString suffix = QFileInfo(qt(request.name)).suffix();
+        if (!suffix.isEmpty()) {
+            dialog.setDefaultSuffix(suffix);
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            chosen = dialog.selectedFiles().constFirst().toStdString();
+        }
+    }
+    if (chosen) {
+        saveFolder() = QFileInfo(qt(*chosen)).absolutePath();
+    }
+    return chosen;
+}
+
+void MsgBox(const Form& owner, const std::string& title, const std::string& text, MessageKind kind)
+{
+    if (detail::dialogAnswers().message) {
+        detail::dialogAnswers().message(text, kind);
+        return;
+    }
+    const QMessageBox::Icon icon = kind == MessageKind::Critical  ? QMessageBox::Critical
+                                   : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                                  : QMessageBox::Information;
+    QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, owner.widget());
+    box.exec();
+}
+
+bool ShowPrintDialog(const Form& owner, QPrinter& printer)
+{
+    if (detail::dialogAnswers().print) {
+        return detail::dialogAnswers().print(printer);
+    }
+    QPrintDialog dialog(&printer, owner.widget());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace runtime

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The canvas's picture outside the window: on the clipboard and in files.
+
+#include <string>
+
+namespace runtime {
+
+class PictureBox;
+
+// The picture as the canvas shows it, in device pixels, onto the clipboard as an image.
+void ClipboardSetPicture(PictureBox& canvas);
+
+// Writes the canvas's picture to `path` in the format its extension names: ".png" the pixels
+// the canvas shows, with the screen's density as the file's physical size; ".svg" and ".pdf"
+// the same drawing as vectors at the canvas's logical size, 96 pixels to the inch. The file is
+// written whole beside its place and then renamed into it, so that a failure leaves a file of
+// that name as it was. Raises BadFileName for another extension, PathFileAccessError when the
+// file cannot be written; the message names the file and the reason.
+void SavePicture(PictureBox& canvas, const std::string& path);
+
+// Why a picture cannot be saved under `path`'s name, or nothing if it can.
+std::string pictureNameProblem(const std::string& path);
+
+} // namespace runtime

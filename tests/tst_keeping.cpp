@@ -1,0 +1,801 @@
+// SPDX-License-Identifier: MIT
+// Keeping the grid outside the window: Copy puts the canvas's pixels on the clipboard, Save
+// Image writes them as PNG or the same grid as SVG and PDF vectors, Print gives grid paper.
+// The commands come by their shortcuts and from the canvas's menu; the dialogs are answered
+// through the run-time's hooks. Where the lines should be comes from the grid's rule, worked
+// out here, not from the code that draws them. Run at scale factors 1 and 2.
+
+#include "Form1Actions.h"
+#include "TestSupport.h"
+#include "form/Form1.h"
+#include "runtime/Dialogs.h"
+#include "runtime/testing/Testing.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <csignal>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using form::Form1;
+using runtime::ColorValue;
+using runtime::RGB;
+
+namespace {
+
+constexpr double PixelsPerInch = 96.0;
+constexpr double MillimetresPerInch = 25.4;
+constexpr int Black = 12;
+const QKeySequence Copy(QStringLiteral("Ctrl+C"));
+const QKeySequence Save(QStringLiteral("Ctrl+S"));
+const QKeySequence Print(QStringLiteral("Ctrl+P"));
+
+// A grid set up through the control panel, black lines on white.
+struct Grid {
+    int spacing = 20;
+    bool millimetres = false;
+    int thickness = 1;
+    bool dotted = false;
+
+    double pixelsPerUnit() const { return millimetres ? PixelsPerInch / MillimetresPerInch : 1.0; }
+};
+
+// The thickness from the keyboard on the closed list: its popup would leave the window's
+// activation behind on the offscreen platform, which the shortcuts need.
+void chooseThickness(Form1& window, int thickness)
+{
+    QWidget* list = window.Combo1.widget();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int entry = 1; entry < thickness; ++entry) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+}
+
+void setUp(Form1& window, const Grid& grid)
+{
+    chooseThickness(window, grid.thickness);
+    if (grid.millimetres) {
+        testing::clickOption(window.Option1[1]);
+    }
+    if (grid.dotted) {
+        testing::clickOption(window.Option2[1]);
+    }
+    testing::scrollBar(window)->setValue(grid.spacing);
+    testing::pressSwatch(window, Black, Qt::RightButton);
+    QCOMPARE(window.Picture1.DrawWidth(), grid.thickness);
+}
+
+// The positions of one direction's lines, in logical pixels: every spacing from 0 up to the
+// interior's extent.
+QList<double> positions(const Grid& grid, double extent)
+{
+    QList<double> at;
+    for (int line = 0; line * grid.spacing * grid.pixelsPerUnit() <= extent; ++line) {
+        at << line * grid.spacing * grid.pixelsPerUnit();
+    }
+    return at;
+}
+
+// Where the pen puts a line at `at` across it: half its width before, the extra one of an
+// even width too.
+double firstCovered(double at, int thickness)
+{
+    return at - thickness / 2;
+}
+
+// A place between the first two lines of a direction, where the lines of the other direction
+// cross it with ink: in the middle of a dot of dotted ones.
+double betweenLines(const Grid& grid)
+{
+    const double middle = grid.spacing * grid.pixelsPerUnit() / 2;
+    if (!grid.dotted) {
+        return middle;
+    }
+    const int w = grid.thickness;
+    const double dotStart = firstCovered(0, w);
+    return dotStart + 2 * w * std::round((middle - dotStart) / (2 * w)) + w / 2.0;
+}
+
+bool near(double a, double b, double within)
+{
+    return std::abs(a - b) <= within;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() &&
+           a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What an SVG file draws: rectangles filled, lines stroked, in the file's own coordinates.
+struct SvgDrawing {
+    QSizeF millimetres;
+    QList<QPair<QRectF, QString>> rects;
+    struct Stroke {
+        QLineF line;
+        double width = 0;
+        QString dashes;
+        double dashOffset = 0;
+        QString colour;
+    };
+    QList<Stroke> strokes;
+};
+
+SvgDrawing readSvg(const QByteArray& svg)
+{
+    SvgDrawing drawing;
+    QXmlStreamReader xml(svg);
+    // The attributes each open group gives what it holds.
+    QList<QXmlStreamAttributes> groups;
+    const auto inherited = [&](const QString& name) {
+        for (auto group = groups.crbegin(); group != groups.crend(); ++group) {
+            if (group->hasAttribute(name)) {
+                return group->value(name).toString();
+            }
+        }
+        return QString();
+    };
+    const auto place = [&](QPointF point) {
+        const QStringList m =
+            inherited("transform").remove("matrix(").remove(')').split(',', Qt::SkipEmptyParts);
+        if (m.size() != 6 || m[1].toDouble() != 0 || m[2].toDouble() != 0) {
+            return point;
+        }
+        return QPointF(m[0].toDouble() * point.x() + m[4].toDouble(),
+                       m[3].toDouble() * point.y() + m[5].toDouble());
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("g")) {
+            groups.removeLast();
+        }
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const auto number = [&](const char* name) { return attributes.value(name).toDouble(); };
+        if (xml.name() == QLatin1String("svg")) {
+            drawing.millimetres = {attributes.value("width").toString().remove("mm").toDouble(),
+                                   attributes.value("height").toString().remove("mm").toDouble()};
+        } else if (xml.name() == QLatin1String("g")) {
+            groups << attributes;
+        } else if (xml.name() == QLatin1String("rect")) {
+            const QPointF corner = place({number("x"), number("y")});
+            const QPointF far =
+                place({number("x") + number("width"), number("y") + number("height")});
+            drawing.rects << qMakePair(QRectF(corner, far), inherited("fill"));
+        } else if (xml.name() == QLatin1String("polyline")) {
+            const QStringList points =
+                attributes.value("points").toString().split(' ', Qt::SkipEmptyParts);
+            const auto point = [&](const QString& text) {
+                return place({text.section(',', 0, 0).toDouble(), text.section(',', 1).toDouble()});
+            };
+            drawing.strokes << SvgDrawing::Stroke{
+                QLineF(point(points.value(0)), point(points.value(1))),
+                inherited("stroke-width").toDouble(), inherited("stroke-dasharray"),
+                inherited("stroke-dashoffset").toDouble(), inherited("stroke")};
+        }
+    }
+    return drawing;
+}
+
+// A PDF page as pixels, through poppler: `dpi` dots to the inch, in grey.
+QImage rasterise(const QString& pdf, int dpi, int page = 1)
+{
+    const QString out = pdf + QStringLiteral(".page%1").arg(page);
+    QProcess pdftoppm;
+    pdftoppm.start("pdftoppm",
+                   {"-r", QString::number(dpi), "-gray", "-png", "-f", QString::number(page), "-l",
+                    QString::number(page), "-singlefile", pdf, out});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) {
+        qWarning("pdftoppm: %s", pdftoppm.readAllStandardError().constData());
+        return {};
+    }
+    return QImage(out + ".png");
+}
+
+int pageCount(const QString& pdf)
+{
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {pdf});
+    pdfinfo.waitForFinished(60000);
+    const auto match = QRegularExpression("Pages:\\s+(\\d+)")
+                           .match(QString::fromLatin1(pdfinfo.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The middles of the dark runs along a line of pixels, in pixels from its start.
+QList<double> darkRuns(const QImage& image, bool down, int at)
+{
+    const int length = down ? image.height() : image.width();
+    QList<double> middles;
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const bool dark = i < length && qGray(down ? image.pixel(at, i) : image.pixel(i, at)) < 128;
+        if (dark && start < 0) {
+            start = i;
+        } else if (!dark && start >= 0) {
+            middles << (start + i) / 2.0;
+            start = -1;
+        }
+    }
+    return middles;
+}
+
+// Empty when `found` has one entry near each of `expected`, in order.
+QString compareRuns(const QList<double>& found, const QList<double>& expected, double within)
+{
+    QString failures;
+    for (qsizetype i = 0; i < std::max(found.size(), expected.size()); ++i) {
+        if (i >= found.size() || i >= expected.size() || !near(found[i], expected[i], within)) {
+            failures += QStringLiteral(" #%1: %2 for %3")
+                            .arg(i)
+                            .arg(i < found.size() ? QString::number(found[i]) : "none")
+                            .arg(i < expected.size() ? QString::number(expected[i]) : "none");
+        }
+    }
+    return failures;
+}
+
+// The middles of the lines' bands, in dots at `dotsPerPixel`, where they show within
+// [0, extent) logical pixels.
+QList<double> bandMiddles(const QList<double>& at, int thickness, double extent,
+                          double dotsPerPixel)
+{
+    QList<double> middles;
+    for (const double position : at) {
+        const double first = std::max(0.0, firstCovered(position, thickness));
+        const double last = std::min(extent, firstCovered(position, thickness) + thickness);
+        if (first < last) {
+            middles << (first + last) / 2 * dotsPerPixel;
+        }
+    }
+    return middles;
+}
+
+// Writing files as an ordinary user would meet the limits: as root, through the rights of
+// "nobody", so that a read-only folder is one.
+class Restriction {
+public:
+    enum Kind { None, ReadOnly, NoRoom };
+
+    void impose(Kind kind)
+    {
+        m_kind = kind;
+        if (kind == ReadOnly && geteuid() == 0) {
+            constexpr uid_t Nobody = 65534;
+            setfsuid(Nobody);
+        }
+        if (kind == NoRoom) {
+            // The file cannot grow past a byte, as on a full disk.
+            m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            rlimit tiny = m_oldLimit;
+            tiny.rlim_cur = 1;
+            setrlimit(RLIMIT_FSIZE, &tiny);
+        }
+    }
+
+    void lift()
+    {
+        if (m_kind == ReadOnly && geteuid() == 0) {
+            setfsuid(0);
+        }
+        if (m_kind == NoRoom) {
+            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            std::signal(SIGXFSZ, m_oldSignal);
+        }
+        m_kind = None;
+    }
+
+    ~Restriction() { lift(); }
+
+private:
+    Kind m_kind = None;
+    rlimit m_oldLimit{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Grid)
+
+class TestKeeping : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void copyPutsTheCanvasOnTheClipboard_data();
+    void copyPutsTheCanvasOnTheClipboard();
+    void canvasMenuOffersTheCommands();
+    void commandsWaitForTheRedraw();
+    void savesThePixelsAsPng();
+    void savesVectorsAsSvg_data();
+    void savesVectorsAsSvg();
+    void savesVectorsAsPdf_data();
+    void savesVectorsAsPdf();
+    void printsGridPaper_data();
+    void printsGridPaper();
+    void failedSaveLeavesEverythingAsItWas_data();
+    void failedSaveLeavesEverythingAsItWas();
+    void cancelledDialogsDoNothing();
+
+private:
+    // The window at its stored size, shown and active, so that its shortcuts work.
+    std::unique_ptr<Form1> openWindow();
+    void give(Form1& window, const QKeySequence& keys)
+    {
+        QTest::keySequence(window.widget(), keys);
+    }
+    // Sets the grid up and saves it by Ctrl+S as `name` in the test's folder.
+    QString saveWith(Form1& window, const Grid& grid, const QString& name);
+
+    runtime::testing::Session m_runtime;
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    QString m_folder;
+    std::optional<std::string> m_saveAs;
+    int m_saveDialogs = 0;
+    std::function<bool(QPrinter&)> m_print;
+    QStringList m_messages;
+    Restriction m_restriction;
+    Restriction::Kind m_restrictionKind = Restriction::None;
+};
+
+void TestKeeping::init()
+{
+    m_temporary = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temporary->isValid());
+    m_folder = m_temporary->path();
+    m_saveAs.reset();
+    m_saveDialogs = 0;
+    m_print = [](QPrinter&) { return false; };
+    m_messages.clear();
+    m_restrictionKind = Restriction::None;
+    runtime::testing::answerSaveDialogs(
+        [this](const runtime::SaveFileRequest&, const std::string&) {
+            ++m_saveDialogs;
+            // What follows the dialog writes the file.
+            m_restriction.impose(m_restrictionKind);
+            return m_saveAs;
+        });
+    runtime::testing::answerMessages([this](const std::string& text, runtime::MessageKind kind) {
+        m_restriction.lift();
+        QCOMPARE(kind, runtime::MessageKind::Critical);
+        m_messages << QString::fromStdString(text);
+    });
+    runtime::testing::answerPrintDialogs([this](QPrinter& printer) { return m_print(printer); });
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestKeeping::cleanup()
+{
+    m_restriction.lift();
+    runtime::testing::answerSaveDialogs({});
+    runtime::testing::answerMessages({});
+    runtime::testing::answerPrintDialogs({});
+    runtime::testing::setEventProcessingHook({});
+}
+
+std::unique_ptr<Form1> TestKeeping::openWindow()
+{
+    auto window = std::make_unique<Form1>();
+    window->Show();
+    window->widget()->activateWindow();
+    if (!QTest::qWaitForWindowActive(window->widget())) {
+        return nullptr;
+    }
+    return window;
+}
+
+QString TestKeeping::saveWith(Form1& window, const Grid& grid, const QString& name)
+{
+    setUp(window, grid);
+    const QString path = QDir(m_folder).filePath(name);
+    m_saveAs = path.toStdString();
+    give(window, Save);
+    return path;
+}
+
+void TestKeeping::copyPutsTheCanvasOnTheClipboard_data()
+{
+    QTest::addColumn<Grid>("grid");
+    QTest::newRow("solid pixels") << Grid{};
+    QTest::newRow("dotted millimetres") << Grid{.spacing = 7, .millimetres = true, .dotted = true};
+    QTest::newRow("thick lines") << Grid{.spacing = 33, .thickness = 5};
+}
+
+void TestKeeping::copyPutsTheCanvasOnTheClipboard()
+{
+    QFETCH(Grid, grid);
+    const auto window = openWindow();
+    QVERIFY(window);
+    setUp(*window, grid);
+    const QImage look = window->widget()->grab().toImage();
+    const QImage canvas = testing::imageOf(window->Picture1).copy();
+    const std::string title = window->Caption();
+
+    give(*window, Copy);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    // Device pixels, as many as the canvas has.
+    QCOMPARE(copied.size(), canvas.size());
+    QVERIFY(samePixels(copied, canvas));
+    // Nothing in the window changed.
+    QVERIFY(samePixels(window->widget()->grab().toImage(), look));
+    QCOMPARE(window->Caption(), title);
+}
+
+void TestKeeping::canvasMenuOffersTheCommands()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    const QImage look = window->widget()->grab().toImage();
+    QWidget* canvas = window->Picture1.widget();
+    // A right press as the window system delivers it, which asks for the canvas's menu.
+    const QPoint inside = canvas->mapTo(window->widget(), canvas->rect().center());
+    QTest::mouseClick(window->widget()->windowHandle(), Qt::RightButton, {}, inside);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        entries << action->text() + '\t' + action->shortcut().toString();
+    }
+    QCOMPARE(entries, (QStringList{"&Copy\tCtrl+C", "&Save Image…\tCtrl+S", "&Print…\tCtrl+P"}));
+    // Its access key chooses an entry.
+    QTest::keyClick(menu, Qt::Key_C);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(samePixels(QGuiApplication::clipboard()->image(), testing::imageOf(window->Picture1)));
+    QVERIFY(samePixels(window->widget()->grab().toImage(), look));
+
+    // The control panel has no such menu.
+    QWidget* frame = window->Frame1.widget();
+    QTest::mouseClick(window->widget()->windowHandle(), Qt::RightButton, {},
+                      frame->mapTo(window->widget(), QPoint(frame->width() - 3, 3)));
+    QApplication::processEvents();
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+// Ctrl+C in the middle of a redraw copies the redrawn grid, which the screen shows once the
+// redraw is over, not the half that is drawn by then.
+void TestKeeping::commandsWaitForTheRedraw()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    int given = 0;
+    runtime::testing::setEventProcessingHook([&] {
+        if (given++ == 3) {
+            give(*window, Copy);
+        }
+    });
+    testing::scrollBar(*window)->setValue(9);
+    runtime::testing::setEventProcessingHook({});
+    QVERIFY(given > 3);
+    QCOMPARE(window->Caption(), testing::expectedTitle(602 / 9, 813 / 9));
+    QVERIFY(samePixels(QGuiApplication::clipboard()->image(), testing::imageOf(window->Picture1)));
+}
+
+void TestKeeping::savesThePixelsAsPng()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    const QString path = saveWith(*window, {.spacing = 13, .dotted = true}, "grid.png");
+    QCOMPARE(m_saveDialogs, 1);
+    QCOMPARE(m_messages, QStringList());
+    const QImage saved(path);
+    const QImage& canvas = testing::imageOf(window->Picture1);
+    QCOMPARE(saved.size(), canvas.size());
+    QVERIFY(samePixels(saved, canvas));
+    // Its physical size is the canvas's logical size, 96 pixels to the inch.
+    const double ratio = canvas.devicePixelRatio();
+    QCOMPARE(saved.dotsPerMeterX(), qRound(PixelsPerInch * ratio / 0.0254));
+    QCOMPARE(saved.dotsPerMeterY(), qRound(PixelsPerInch * ratio / 0.0254));
+}
+
+void TestKeeping::savesVectorsAsSvg_data()
+{
+    QTest::addColumn<Grid>("grid");
+    QTest::newRow("solid pixels") << Grid{};
+    QTest::newRow("solid millimetres, even width")
+        << Grid{.spacing = 10, .millimetres = true, .thickness = 4};
+    QTest::newRow("dotted pixels") << Grid{.spacing = 25, .dotted = true};
+    QTest::newRow("dotted millimetres, odd width")
+        << Grid{.spacing = 15, .millimetres = true, .thickness = 3, .dotted = true};
+}
+
+void TestKeeping::savesVectorsAsSvg()
+{
+    QFETCH(Grid, grid);
+    const auto window = openWindow();
+    QVERIFY(window);
+    const QString path = saveWith(*window, grid, "grid.svg");
+    QCOMPARE(m_messages, QStringList());
+    const SvgDrawing drawing = readSvg(contentsOf(path));
+
+    // The canvas's logical size, a pixel 1/96 inch.
+    constexpr QSizeF Interior(813, 602);
+    QVERIFY(near(drawing.millimetres.width(), Interior.width() / PixelsPerInch * 25.4, 0.01));
+    QVERIFY(near(drawing.millimetres.height(), Interior.height() / PixelsPerInch * 25.4, 0.01));
+    QVERIFY(!drawing.rects.isEmpty());
+    QCOMPARE(drawing.rects.first().first, QRectF(QPointF(0, 0), Interior));
+    QCOMPARE(drawing.rects.first().second, QString("#ffffff"));
+
+    const int w = grid.thickness;
+    const QList<double> rows = positions(grid, Interior.height());
+    const QList<double> columns = positions(grid, Interior.width());
+    constexpr double Within = 0.001;
+    if (!grid.dotted) {
+        QList<QRectF> expected;
+        for (const double y : rows) {
+            expected << QRectF(0, firstCovered(y, w), Interior.width(), w);
+        }
+        for (const double x : columns) {
+            expected << QRectF(firstCovered(x, w), 0, w, Interior.height());
+        }
+        const auto lines = drawing.rects.mid(1);
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QRectF& found = lines[i].first;
+            QVERIFY2(near(found.x(), expected[i].x(), Within) &&
+                         near(found.y(), expected[i].y(), Within) &&
+                         near(found.width(), expected[i].width(), Within) &&
+                         near(found.height(), expected[i].height(), Within),
+                     qPrintable(QStringLiteral("line %1").arg(i)));
+            QCOMPARE(lines[i].second, QString("#000000"));
+        }
+        QVERIFY(drawing.strokes.isEmpty());
+        return;
+    }
+    // Dots as dashes down the middle of each line's band: squares as wide as the pen, gaps the
+    // same, one of them from -(w / 2) on the origin.
+    QList<QLineF> expected;
+    for (const double y : rows) {
+        const double middle = firstCovered(y, w) + w / 2.0;
+        expected << QLineF(0, middle, Interior.width(), middle);
+    }
+    for (const double x : columns) {
+        const double middle = firstCovered(x, w) + w / 2.0;
+        expected << QLineF(middle, 0, middle, Interior.height());
+    }
+    QCOMPARE(drawing.strokes.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const SvgDrawing::Stroke& found = drawing.strokes[i];
+        const QString name = QStringLiteral("line %1").arg(i);
+        QVERIFY2(near(found.line.x1(), expected[i].x1(), Within) &&
+                     near(found.line.y1(), expected[i].y1(), Within) &&
+                     near(found.line.x2(), expected[i].x2(), Within) &&
+                     near(found.line.y2(), expected[i].y2(), Within),
+                 qPrintable(name));
+        QCOMPARE(found.width, double(w));
+        QCOMPARE(found.dashes, QStringLiteral("%1,%1").arg(w));
+        QCOMPARE(found.colour, QString("#000000"));
+        // Where the pattern starts, counted back from the line's start, is a dot's start.
+        const double along = found.line.x1() == found.line.x2() ? found.line.y1() : found.line.x1();
+        const double dotStart = along - found.dashOffset + w / 2;
+        QVERIFY2(near(std::remainder(dotStart, 2.0 * w), 0, Within), qPrintable(name));
+    }
+}
+
+void TestKeeping::savesVectorsAsPdf_data()
+{
+    QTest::addColumn<Grid>("grid");
+    QTest::newRow("pixels") << Grid{.spacing = 20, .thickness = 2};
+    QTest::newRow("millimetres") << Grid{.spacing = 10, .millimetres = true};
+}
+
+void TestKeeping::savesVectorsAsPdf()
+{
+    QFETCH(Grid, grid);
+    const auto window = openWindow();
+    QVERIFY(window);
+    const QString path = saveWith(*window, grid, "grid.pdf");
+    QCOMPARE(m_messages, QStringList());
+
+    constexpr int Dpi = 300;
+    constexpr double DotsPerPixel = Dpi / PixelsPerInch;
+    constexpr QSizeF Interior(813, 602);
+    const QImage page = rasterise(path, Dpi);
+    QVERIFY(!page.isNull());
+    // The page is the canvas's logical size, to the whole point Qt sizes pages in.
+    constexpr double HalfPoint = Dpi / 72.0 / 2;
+    QVERIFY(near(page.width(), Interior.width() * DotsPerPixel, HalfPoint + 1));
+    QVERIFY(near(page.height(), Interior.height() * DotsPerPixel, HalfPoint + 1));
+    // Down and across the middle of the first cell, through every line of the other direction.
+    const int middle = qRound(betweenLines(grid) * DotsPerPixel);
+    const QString rows = compareRuns(darkRuns(page, true, middle),
+                                     bandMiddles(positions(grid, Interior.height()), grid.thickness,
+                                                 Interior.height(), DotsPerPixel),
+                                     1.5);
+    QVERIFY2(rows.isEmpty(), qPrintable("rows:" + rows));
+    const QString columns = compareRuns(darkRuns(page, false, middle),
+                                        bandMiddles(positions(grid, Interior.width()),
+                                                    grid.thickness, Interior.width(), DotsPerPixel),
+                                        1.5);
+    QVERIFY2(columns.isEmpty(), qPrintable("columns:" + columns));
+}
+
+void TestKeeping::printsGridPaper_data()
+{
+    QTest::addColumn<Grid>("grid");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("A4, millimetres")
+        << Grid{.spacing = 10, .millimetres = true, .thickness = 2} << QPageSize::A4 << 1;
+    QTest::newRow("Letter, pixels, two copies")
+        << Grid{.spacing = 24, .dotted = true} << QPageSize::Letter << 2;
+}
+
+// The printable area, inside margins of their own on each side, filled with the grid from its
+// corner: millimetres real, a pixel 1/96 inch; nothing in the margins.
+void TestKeeping::printsGridPaper()
+{
+    QFETCH(Grid, grid);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(int, copies);
+    const auto window = openWindow();
+    QVERIFY(window);
+    setUp(*window, grid);
+    // In whole points, which PDF pages are laid out in.
+    const QMarginsF margins(57, 43, 28, 71);
+    const QString path = QDir(m_folder).filePath("printed.pdf");
+    m_print = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(paper));
+        printer.setPageMargins(margins, QPageLayout::Point);
+        printer.setCopyCount(copies);
+        return true;
+    };
+    const QImage look = window->widget()->grab().toImage();
+    give(*window, Print);
+    QCOMPARE(m_messages, QStringList());
+    QVERIFY(samePixels(window->widget()->grab().toImage(), look));
+    QCOMPARE(pageCount(path), copies);
+
+    constexpr int Dpi = 300;
+    constexpr double PointsPerInch = 72.0;
+    constexpr double DotsPerPoint = Dpi / PointsPerInch;
+    constexpr double DotsPerPixel = Dpi / PixelsPerInch;
+    const QSizeF paperPoints = QPageSize(paper).sizePoints();
+    const QRectF printable = QRectF(QPointF(0, 0), paperPoints).marginsRemoved(margins);
+    const QSizeF printablePixels = printable.size() / PointsPerInch * PixelsPerInch;
+    for (int sheet = 1; sheet <= copies; ++sheet) {
+        const QImage page = rasterise(path, Dpi, sheet);
+        QVERIFY(!page.isNull());
+        QVERIFY(near(page.width(), paperPoints.width() * DotsPerPoint, 1));
+        QVERIFY(near(page.height(), paperPoints.height() * DotsPerPoint, 1));
+        const QRectF inside(printable.topLeft() * DotsPerPoint, printable.size() * DotsPerPoint);
+        // The lines from the printable area's corner on, a run for each.
+        const double between = betweenLines(grid) * DotsPerPixel;
+        QList<double> rows = darkRuns(page, true, qRound(inside.left() + between));
+        QList<double> columns = darkRuns(page, false, qRound(inside.top() + between));
+        for (double& row : rows) {
+            row -= inside.top();
+        }
+        for (double& column : columns) {
+            column -= inside.left();
+        }
+        const QString rowFailures =
+            compareRuns(rows,
+                        bandMiddles(positions(grid, printablePixels.height()), grid.thickness,
+                                    printablePixels.height(), DotsPerPixel),
+                        1.5);
+        QVERIFY2(rowFailures.isEmpty(), qPrintable("rows:" + rowFailures));
+        const QString columnFailures =
+            compareRuns(columns,
+                        bandMiddles(positions(grid, printablePixels.width()), grid.thickness,
+                                    printablePixels.width(), DotsPerPixel),
+                        1.5);
+        QVERIFY2(columnFailures.isEmpty(), qPrintable("columns:" + columnFailures));
+        // The margins stay white.
+        const QRectF margin = inside.adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < page.height(); y += 2) {
+            for (int x = 0; x < page.width(); x += 2) {
+                if (!margin.contains(x, y) && qGray(page.pixel(x, y)) != 255) {
+                    QFAIL(qPrintable(QStringLiteral("ink at %1,%2 in the margin").arg(x).arg(y)));
+                }
+            }
+        }
+        if (sheet == 1 && paper == QPageSize::A4 &&
+            qEnvironmentVariableIsSet("ZORVANTI_PRINTED_PAGE")) {
+            // The README's picture of a printed page.
+            rasterise(path, 100).save(qEnvironmentVariable("ZORVANTI_PRINTED_PAGE"));
+        }
+    }
+}
+
+void TestKeeping::failedSaveLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("restriction");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder")
+        << "grid.png" << int(Restriction::ReadOnly) << "Permission denied";
+    QTest::newRow("no room for the file")
+        << "grid.png" << int(Restriction::NoRoom) << "File too large";
+    QTest::newRow("a vector file with no room")
+        << "grid.svg" << int(Restriction::NoRoom) << "File too large";
+    QTest::newRow("no such folder")
+        << "missing/grid.png" << int(Restriction::None) << "No such file or directory";
+    QTest::newRow("a name of another format")
+        << "grid.jpg" << int(Restriction::None) << "the name must end in .png, .svg or .pdf";
+}
+
+void TestKeeping::failedSaveLeavesEverythingAsItWas()
+{
+    QFETCH(QString, name);
+    QFETCH(int, restriction);
+    QFETCH(QString, reason);
+    const auto window = openWindow();
+    QVERIFY(window);
+    setUp(*window, {.spacing = 11});
+    const QString path = QDir(m_folder).filePath(name);
+    const QByteArray before = "the picture saved before";
+    {
+        QFile existing(path);
+        if (existing.open(QIODevice::WriteOnly)) {
+            existing.write(before);
+        }
+    }
+    const QStringList files = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden);
+    QFile::Permissions permissions = QFile::permissions(m_folder);
+    if (restriction == Restriction::ReadOnly) {
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                            QFile::ExeOther);
+    }
+    m_restrictionKind = static_cast<Restriction::Kind>(restriction);
+    m_saveAs = path.toStdString();
+    const QImage canvas = testing::imageOf(window->Picture1).copy();
+    const QImage look = window->widget()->grab().toImage();
+    const std::string title = window->Caption();
+
+    give(*window, Save);
+    m_restriction.lift();
+    QFile::setPermissions(m_folder, permissions);
+
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(path) && m_messages.first().contains(reason),
+             qPrintable(m_messages.first()));
+    QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden), files);
+    if (QFile::exists(path)) {
+        QCOMPARE(contentsOf(path), before);
+    }
+    QVERIFY(samePixels(testing::imageOf(window->Picture1), canvas));
+    QVERIFY(samePixels(window->widget()->grab().toImage(), look));
+    QCOMPARE(window->Caption(), title);
+}
+
+void TestKeeping::cancelledDialogsDoNothing()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    const QString printed = QDir(m_folder).filePath("printed.pdf");
+    m_print = [&](QPrinter& printer) {
+        printer.setOutputFileName(printed);
+        return false;
+    };
+    give(*window, Save);
+    give(*window, Print);
+    QCOMPARE(m_saveDialogs, 1);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(QDir(m_folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+QTEST_MAIN(TestKeeping)
+#include "tst_keeping.moc"

@@ -432,6 +432,9 @@ void TestDoEvents::eventFromTheXServerHandledAtTheNextPoint()
     QVERIFY(points.runUntil([&] { return witness->seenAt() != 0; }));
     qApp->removeNativeEventFilter(&filter);
     QCOMPARE(sentAt, 5);
+    if (!runtime::testing::canTellWhetherEventsArePending()) {
+        return; // every point is a full pass, and when the reader had it is unknown
+    }
     QCOMPARE(witness->seenAt(), arrivedBy + 1);
 }
 #endif

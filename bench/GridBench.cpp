@@ -7,6 +7,7 @@
 //
 //   build/release/bench/zorvanti-bench
 
+#include "MinimalWindow.h"
 #include "PlainRedraw.h"
 #include "RedrawCases.h"
 #include "form/Form1.h"
@@ -39,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Repetitions = 5;
 constexpr int OnScreenRounds = 30;
+constexpr int StartUpRounds = 15;
 constexpr int SwatchForRedraw = 7;
 
 struct Case {
@@ -328,27 +330,40 @@ int measureOnScreen()
     return 0;
 }
 
-// In the parent: a private X server, and this program again on it.
-void onScreen(const char* self)
+// A private X server; the display it picked, or nothing.
+QString startServer(QProcess& server, const char* screenSize)
 {
-    QProcess server;
-    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "4096x2400x24", "-dpi", "96",
-                          "-nolisten", "tcp"});
+    server.start("Xvfb",
+                 {"-displayfd", "1", "-screen", "0", screenSize, "-dpi", "96", "-nolisten", "tcp"});
     QByteArray display;
     while (server.waitForStarted() && !display.contains('\n') && server.waitForReadyRead(10000)) {
         display += server.readAllStandardOutput();
     }
-    if (display.trimmed().isEmpty()) {
+    return display.trimmed().isEmpty() ? QString() : ":" + QString::fromLatin1(display.trimmed());
+}
+
+QProcessEnvironment onDisplay(const QString& display, const QTemporaryDir& runtimeDir)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    environment.insert("LC_ALL", "C.UTF-8");
+    return environment;
+}
+
+// In the parent: a private X server, and this program again on it.
+void onScreen(const char* self)
+{
+    QProcess server;
+    const QString display = startServer(server, "4096x2400x24");
+    if (display.isEmpty()) {
         std::printf("\non-screen: skipped, no Xvfb to run on\n");
         return;
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir runtimeDir;
-    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-    child.setProcessEnvironment(environment);
+    QProcess child;
+    child.setProcessEnvironment(onDisplay(display, runtimeDir));
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     std::printf("\nFrom a setting change to the picture on screen (Xvfb), 3840x2160, spacing 1:\n");
     std::fflush(stdout);
@@ -356,6 +371,129 @@ void onScreen(const char* self)
     child.waitForFinished(120000);
     server.terminate();
     server.waitForFinished();
+}
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+// A pixel of a program's window, in its client area, and the colour it has once the program has
+// shown what it shows first.
+struct Probe {
+    int x;
+    int y;
+    QRgb color;
+};
+
+std::uint32_t pixelOf(xcb_connection_t* connection, xcb_window_t window, const Probe& probe)
+{
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                                          static_cast<std::int16_t>(probe.x),
+                                          static_cast<std::int16_t>(probe.y), 1, 1, ~0u),
+                            nullptr);
+    std::uint32_t pixel = 0;
+    if (image != nullptr && xcb_get_image_data_length(image) >= 4) {
+        std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
+    }
+    std::free(image);
+    return pixel & 0xFFFFFFu;
+}
+
+struct Launch {
+    double milliseconds = -1;
+    QSize size;
+};
+
+// From starting the program to the moment its window shows every probe's colour on the server.
+Launch launch(xcb_connection_t* connection, const QProcessEnvironment& environment,
+              const QString& program, const QStringList& arguments,
+              const std::vector<Probe>& probes)
+{
+    constexpr auto Longest = std::chrono::seconds(20);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto start = Clock::now();
+    process.start(program, arguments);
+    xcb_window_t window = 0;
+    while (window == 0 && Clock::now() - start < Longest) {
+        xcb_generic_event_t* event = xcb_wait_for_event(connection);
+        if (event != nullptr && (event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+        }
+        std::free(event);
+    }
+    Launch result;
+    while (window != 0 && Clock::now() - start < Longest) {
+        if (std::all_of(probes.begin(), probes.end(), [&](const Probe& probe) {
+                return pixelOf(connection, window, probe) == (probe.color & 0xFFFFFFu);
+            })) {
+            result.milliseconds = secondsOf(Clock::now() - start) * 1000.0;
+            break;
+        }
+    }
+    if (window != 0) {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        if (geometry != nullptr) {
+            result.size = {geometry->width, geometry->height};
+        }
+        std::free(geometry);
+    }
+    process.kill();
+    process.waitForFinished();
+    // The unmapping and destruction it leaves behind.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        std::free(event);
+    }
+    return result;
+}
+
+// From launch to the finished first grid, against a Qt Widgets program that shows one window of
+// the same size and does nothing else.
+void startUp(const char* program, const char* minimal)
+{
+    QProcess server;
+    const QString display = startServer(server, "1920x1200x24");
+    xcb_connection_t* connection =
+        display.isEmpty() ? nullptr : xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
+        std::printf("\nstart-up: skipped, no Xvfb to run on\n");
+        return;
+    }
+    xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const std::uint32_t mapping = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root->root, XCB_CW_EVENT_MASK, &mapping);
+    xcb_flush(connection);
+    QTemporaryDir runtimeDir;
+    const QProcessEnvironment environment = onDisplay(display, runtimeDir);
+    // The grid's line at the canvas's corner and the background inside its first cell.
+    const std::vector<Probe> grid{{121, 1, qRgb(155, 155, 155)}, {131, 11, qRgb(255, 255, 255)}};
+    const std::vector<Probe> window{{10, 10, MinimalWindowColor}};
+    std::vector<double> programs;
+    std::vector<double> minimals;
+    QSize size;
+    for (int round = 0; round < StartUpRounds; ++round) {
+        const Launch full =
+            launch(connection, environment, QString::fromLocal8Bit(program), {}, grid);
+        size = full.size;
+        programs.push_back(full.milliseconds);
+        minimals.push_back(launch(connection, environment, QString::fromLocal8Bit(minimal),
+                                  {QString::number(size.width()), QString::number(size.height())},
+                                  window)
+                               .milliseconds);
+    }
+    xcb_disconnect(connection);
+    server.terminate();
+    server.waitForFinished();
+    std::sort(programs.begin(), programs.end());
+    std::sort(minimals.begin(), minimals.end());
+    const double program_ = programs[programs.size() / 2];
+    const double minimal_ = minimals[minimals.size() / 2];
+    std::printf("\nFrom launch to the finished first grid (Xvfb), %d rounds, window %dx%d:\n",
+                StartUpRounds, size.width(), size.height());
+    std::printf("start-up: median %.1f ms; a minimal Qt Widgets window %.1f ms; ratio %.2fx\n",
+                program_, minimal_, program_ / minimal_);
 }
 
 } // namespace
@@ -392,6 +530,7 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks(&medians);
     printTable(medians);
     onScreen(argv[0]);
+    startUp(ZORVANTI_PROGRAM, ZORVANTI_MINIMAL_WINDOW);
     benchmark::Shutdown();
     // The windows go before the application does.
     windows.clear();

@@ -95,13 +95,26 @@ bool CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
         }
         kept = keepDrawing && !m_image.isNull() && m_ratio == ratio;
         if (kept) {
-            const QImage& old = finished();
-            const int columns = std::min(old.width(), fitted.width());
-            for (int y = 0; y < std::min(old.height(), fitted.height()); ++y) {
+            // A row of one colour not yet written stays so where it fills the new row too: a
+            // picture made anew touches no memory for it, which a first showing would pay for.
+            writePendingColumns();
+            const int columns = std::min(m_image.width(), fitted.width());
+            for (int y = 0; y < std::min(m_image.height(), fitted.height()); ++y) {
+                const std::uint32_t color = m_rowColors[static_cast<std::size_t>(y)];
+                std::uint32_t& fittedColor = rowColors[static_cast<std::size_t>(y)];
+                if (color != RowDrawn && (columns == fitted.width() || color == backgroundPixel)) {
+                    fittedColor = color;
+                    continue;
+                }
                 auto* row = reinterpret_cast<std::uint32_t*>(fitted.scanLine(y));
-                std::memcpy(row, old.constScanLine(y), static_cast<std::size_t>(columns) * 4);
+                if (color == RowDrawn) {
+                    std::memcpy(row, m_image.constScanLine(y),
+                                static_cast<std::size_t>(columns) * 4);
+                } else {
+                    fillPixels(row, columns, color);
+                }
                 fillPixels(row + columns, fitted.width() - columns, backgroundPixel);
-                rowColors[static_cast<std::size_t>(y)] = RowDrawn;
+                fittedColor = RowDrawn;
             }
         }
     }

@@ -472,28 +472,37 @@ void startUp(const char* program, const char* minimal)
     const std::vector<Probe> window{{10, 10, MinimalWindowColor}};
     std::vector<double> programs;
     std::vector<double> minimals;
+    std::vector<double> captioned;
     QSize size;
     for (int round = 0; round < StartUpRounds; ++round) {
         const Launch full =
             launch(connection, environment, QString::fromLocal8Bit(program), {}, grid);
         size = full.size;
         programs.push_back(full.milliseconds);
-        minimals.push_back(launch(connection, environment, QString::fromLocal8Bit(minimal),
-                                  {QString::number(size.width()), QString::number(size.height())},
-                                  window)
-                               .milliseconds);
+        const QStringList sized{QString::number(size.width()), QString::number(size.height())};
+        minimals.push_back(
+            launch(connection, environment, QString::fromLocal8Bit(minimal), sized, window)
+                .milliseconds);
+        captioned.push_back(launch(connection, environment, QString::fromLocal8Bit(minimal),
+                                   sized + QStringList{"Grid Size"}, window)
+                                .milliseconds);
     }
     xcb_disconnect(connection);
     server.terminate();
     server.waitForFinished();
-    std::sort(programs.begin(), programs.end());
-    std::sort(minimals.begin(), minimals.end());
-    const double program_ = programs[programs.size() / 2];
-    const double minimal_ = minimals[minimals.size() / 2];
+    const auto median = [](std::vector<double>& times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double full = median(programs);
+    const double bare = median(minimals);
+    const double withText = median(captioned);
     std::printf("\nFrom launch to the finished first grid (Xvfb), %d rounds, window %dx%d:\n",
                 StartUpRounds, size.width(), size.height());
     std::printf("start-up: median %.1f ms; a minimal Qt Widgets window %.1f ms; ratio %.2fx\n",
-                program_, minimal_, program_ / minimal_);
+                full, bare, full / bare);
+    std::printf("the same window with one caption %.1f ms; ratio %.2fx\n", withText,
+                full / withText);
 }
 
 } // namespace

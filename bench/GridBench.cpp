@@ -42,6 +42,8 @@ constexpr int Repetitions = 5;
 constexpr int OnScreenRounds = 30;
 constexpr int StartUpRounds = 15;
 constexpr int SwatchForRedraw = 7;
+// Enough for the parts of the largest picture's paint.
+constexpr int RepaintPasses = 8;
 
 struct Case {
     RedrawCase redraw;
@@ -97,8 +99,11 @@ void redraw(benchmark::State& state, const Case& c)
         pressForRedraw(window, Qt::MiddleButton, SwatchForRedraw);
         benchmark::DoNotOptimize(finishedPicture(window).constBits());
         state.SetIterationTime(secondsOf(Clock::now() - start));
-        // The repaint it asked for, outside the measurement.
-        QCoreApplication::processEvents();
+        // The repaint it asked for, outside the measurement: a huge picture in parts, a pass
+        // each.
+        for (int pass = 0; pass < RepaintPasses; ++pass) {
+            QCoreApplication::processEvents();
+        }
     }
 }
 

@@ -115,6 +115,33 @@ void Raster::streamRow(int y, std::uint32_t pixel)
 #endif
 }
 
+void Raster::copyRow(int y, const std::uint32_t* pixels, bool past)
+{
+    if (y < 0 || y >= m_height) {
+        return;
+    }
+    std::uint32_t* to = row(y);
+#if defined(__SSE2__)
+    if (past) {
+        constexpr int PerStore = sizeof(__m128i) / sizeof *pixels;
+        int x = 0;
+        for (; x < m_width && reinterpret_cast<std::uintptr_t>(to + x) % sizeof(__m128i) != 0;
+             ++x) {
+            to[x] = pixels[x];
+        }
+        for (; x + PerStore <= m_width; x += PerStore) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x)));
+        }
+        for (; x < m_width; ++x) {
+            to[x] = pixels[x];
+        }
+        return;
+    }
+#endif
+    std::memcpy(to, pixels, static_cast<std::size_t>(m_width) * sizeof *pixels);
+}
+
 void Raster::streamed()
 {
 #if defined(__SSE2__)

@@ -76,6 +76,9 @@ public:
     // As fillRow, for a row that nothing reads soon: its stores go past the cache, so the
     // memory is only written, not first read as well. streamed() orders them with what follows.
     void streamRow(int y, std::uint32_t pixel);
+    // Row `y` made a copy of `pixels`, as many as the image is wide; `past` the cache as
+    // streamRow does.
+    void copyRow(int y, const std::uint32_t* pixels, bool past);
     static void streamed();
 
     // A line along rows [top, top + pen width), covering [from, to) along them, in either

@@ -10,7 +10,9 @@ runtime::CommandLineSyntax commandLineSyntax()
     // Its own options make the grid's picture without the window.
     return {.summary = "Draws a square grid over a canvas and lets you tune it while you watch.",
             .options = renderOptions(),
-            .seeAlso = "The keys of the window and the environment it reads: see zorvanti(1)."};
+            // Qt's -style, which names a widget style, is the lines' style with --render.
+            .seeAlso = "With --render, --style is the lines' style: solid or dotted.\n"
+                       "The keys of the window and the environment it reads: see zorvanti(1)."};
 }
 
 } // namespace app

@@ -518,10 +518,6 @@ int main(int argc, char* argv[])
     QTemporaryDir folder;
     if (!childOnScreen) {
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screensFile(folder)).toLocal8Bit());
-        // A huge picture is painted in parts, each asked for through the platform's update
-        // timer: without its delay every part comes in the passes after the measurement, none in
-        // the middle of the next.
-        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     }
     runtime::testing::chooseEventDispatcher();
     QApplication application(argc, argv);

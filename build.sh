@@ -19,6 +19,9 @@ run_packages=(
   qt6-base-dev libgl-dev
   # Qt SVG, for saving the grid as an SVG drawing.
   qt6-svg-dev
+  # Qt's private headers: from them alone event processing can tell that nothing is pending and
+  # skip the pass; without them every event-processing point makes a full pass.
+  qt6-base-private-dev
   # Faces metric-compatible with the stored fonts, so that no caption is clipped.
   fonts-liberation fonts-dejavu-extra
 )
@@ -27,6 +30,9 @@ test_packages=(
   libbenchmark-dev
   # A private X server with a window manager for the tests of the real window.
   xvfb openbox xdotool wmctrl x11-utils
+  # The X connection's own calls: a test sends itself an X event, the benchmark asks the server
+  # when it has drawn what it was sent.
+  libxcb1-dev
   # The packaging tests: the validators of the installed desktop entry and AppStream metadata,
   # dpkg-shlibdeps, which reads the .deb's dependencies off the program (with file), and
   # dpkg-parsechangelog; lintian, Debian's verdict on the released .deb.

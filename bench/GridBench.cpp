@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Times the window's redraw against two references on the same canvas: filling it once (the
-// memory's limit) and a plain painter redraw (what an ordinary Qt program does); then the time
-// from a setting change to the finished picture on a real screen, under a private X server.
+// memory's limit) and a plain painter redraw (what an ordinary Qt program does); one
+// event-processing point with nothing pending against a bare system call; then the time from a
+// setting change to the finished picture on a real screen, under a private X server, against a
+// memset of the canvas.
 //
 //   build/release/bench/zorvanti-bench
 
+#include "MinimalWindow.h"
 #include "PlainRedraw.h"
 #include "RedrawCases.h"
 #include "form/Form1.h"
+#include "runtime/EventLoop.h"
 #include "runtime/testing/Testing.h"
 
 #include <QApplication>
@@ -21,10 +25,14 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -32,7 +40,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Repetitions = 5;
 constexpr int OnScreenRounds = 30;
+constexpr int StartUpRounds = 15;
 constexpr int SwatchForRedraw = 7;
+// Enough for the parts of the largest picture's paint.
+constexpr int RepaintPasses = 8;
 
 struct Case {
     RedrawCase redraw;
@@ -88,8 +99,11 @@ void redraw(benchmark::State& state, const Case& c)
         pressForRedraw(window, Qt::MiddleButton, SwatchForRedraw);
         benchmark::DoNotOptimize(finishedPicture(window).constBits());
         state.SetIterationTime(secondsOf(Clock::now() - start));
-        // The repaint it asked for, outside the measurement.
-        QCoreApplication::processEvents();
+        // The repaint it asked for, outside the measurement: a huge picture in parts, a pass
+        // each.
+        for (int pass = 0; pass < RepaintPasses; ++pass) {
+            QCoreApplication::processEvents();
+        }
     }
 }
 
@@ -118,6 +132,30 @@ void drawLine(benchmark::State& state, const Case& c)
         std::string title = plainRedraw(image, grid);
         benchmark::DoNotOptimize(title);
         state.SetIterationTime(secondsOf(Clock::now() - start));
+    }
+}
+
+// What a redraw pays at each of its event-processing points while the user does nothing.
+void eventProcessingPoint(benchmark::State& state)
+{
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runtime::DoEvents());
+    }
+}
+
+// What every full pass pays at least: one system call, the cheapest there is.
+void systemCall(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(getppid());
+    }
+}
+
+void fullPass(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
     }
 }
 
@@ -157,6 +195,19 @@ std::vector<Case> cases()
 
 void registerAll()
 {
+    struct Single {
+        const char* name;
+        void (*function)(benchmark::State&);
+    };
+    for (const Single& single :
+         {Single{"point/nothing-pending", eventProcessingPoint},
+          Single{"syscall/getppid", systemCall}, Single{"point/full-pass", fullPass}}) {
+        benchmark::RegisterBenchmark(single.name, single.function)
+            ->Unit(benchmark::kNanosecond)
+            ->Repetitions(Repetitions)
+            ->ReportAggregatesOnly(true)
+            ->MinTime(0.05);
+    }
     const auto configure = [](benchmark::internal::Benchmark* b) {
         b->UseManualTime()
             ->Unit(benchmark::kMillisecond)
@@ -201,6 +252,17 @@ void printTable(const MedianCollector& medians)
                     number(filled > 0 ? redrawn / filled : 0, "%.2fx").c_str(),
                     number(redrawn > 0 ? painted / redrawn : 0, "%.1fx").c_str());
     }
+    const double point = medians.median("point/nothing-pending");
+    const double call = medians.median("syscall/getppid");
+    if (point > 0 && call > 0) {
+        std::printf(
+            "\nEvent-processing point with nothing pending: %.1f ns, %.3fx getppid (%.1f ns);"
+            " a full pass: %.1f ns (%s)\n",
+            point, point / call, call, medians.median("point/full-pass"),
+            runtime::testing::canTellWhetherEventsArePending()
+                ? "skipped when nothing is pending"
+                : "made at every point: this build or dispatcher cannot tell");
+    }
 }
 
 // Two screens of the offscreen platform, one at each device pixel ratio.
@@ -229,6 +291,12 @@ int measureOnScreen()
     const auto shows = [&](QRgb color) {
         return screen->grabWindow(canvas, 100, 100, 1, 1).toImage().pixel(0, 0) == color;
     };
+    xcb_connection_t* connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    // A round trip: the server has done what the program sent it before.
+    const auto serverDone = [connection] {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    };
     const QRgb colors[] = {qRgb(0, 0, 0), qRgb(0, 0, 128)};
     const int swatches[] = {12, 13};
     std::vector<double> rounds;
@@ -236,38 +304,71 @@ int measureOnScreen()
         const int which = round % 2;
         const auto start = Clock::now();
         pressForRedraw(window, Qt::RightButton, swatches[which]);
-        while (!shows(colors[which])) {
+        // The time the picture was there, not the time the look at it took.
+        Clock::time_point done;
+        do {
             QCoreApplication::processEvents();
-        }
-        rounds.push_back(secondsOf(Clock::now() - start) * 1000.0);
+            serverDone();
+            done = Clock::now();
+        } while (!shows(colors[which]));
+        rounds.push_back(secondsOf(done - start) * 1000.0);
     }
     std::sort(rounds.begin(), rounds.end());
+    // The same bytes once through the memory, in the same run: the ratio travels between
+    // machines where milliseconds do not.
+    std::vector<std::uint32_t> canvasBytes(static_cast<std::size_t>(3840) * 2160, 1u);
+    std::vector<double> memsets;
+    for (int round = 0; round < OnScreenRounds; ++round) {
+        const auto start = Clock::now();
+        std::memset(canvasBytes.data(), round, canvasBytes.size() * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+        memsets.push_back(secondsOf(Clock::now() - start) * 1000.0);
+    }
+    std::sort(memsets.begin(), memsets.end());
+    const double median = rounds[rounds.size() / 2];
+    const double memsetMedian = memsets[memsets.size() / 2];
     std::printf("on-screen %zu rounds: median %.2f ms, fastest %.2f ms, slowest %.2f ms\n",
-                rounds.size(), rounds[rounds.size() / 2], rounds.front(), rounds.back());
+                rounds.size(), median, rounds.front(), rounds.back());
+    std::printf("memset of the canvas's %.1f MB: median %.2f ms; on-screen / memset %.2fx\n",
+                canvasBytes.size() * sizeof(std::uint32_t) / 1e6, memsetMedian,
+                median / memsetMedian);
     return 0;
+}
+
+// A private X server; the display it picked, or nothing.
+QString startServer(QProcess& server, const char* screenSize)
+{
+    server.start("Xvfb",
+                 {"-displayfd", "1", "-screen", "0", screenSize, "-dpi", "96", "-nolisten", "tcp"});
+    QByteArray display;
+    while (server.waitForStarted() && !display.contains('\n') && server.waitForReadyRead(10000)) {
+        display += server.readAllStandardOutput();
+    }
+    return display.trimmed().isEmpty() ? QString() : ":" + QString::fromLatin1(display.trimmed());
+}
+
+QProcessEnvironment onDisplay(const QString& display, const QTemporaryDir& runtimeDir)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    environment.insert("LC_ALL", "C.UTF-8");
+    return environment;
 }
 
 // In the parent: a private X server, and this program again on it.
 void onScreen(const char* self)
 {
     QProcess server;
-    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "4096x2400x24", "-dpi", "96",
-                          "-nolisten", "tcp"});
-    QByteArray display;
-    while (server.waitForStarted() && !display.contains('\n') && server.waitForReadyRead(10000)) {
-        display += server.readAllStandardOutput();
-    }
-    if (display.trimmed().isEmpty()) {
+    const QString display = startServer(server, "4096x2400x24");
+    if (display.isEmpty()) {
         std::printf("\non-screen: skipped, no Xvfb to run on\n");
         return;
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir runtimeDir;
-    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-    child.setProcessEnvironment(environment);
+    QProcess child;
+    child.setProcessEnvironment(onDisplay(display, runtimeDir));
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     std::printf("\nFrom a setting change to the picture on screen (Xvfb), 3840x2160, spacing 1:\n");
     std::fflush(stdout);
@@ -275,6 +376,138 @@ void onScreen(const char* self)
     child.waitForFinished(120000);
     server.terminate();
     server.waitForFinished();
+}
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+// A pixel of a program's window, in its client area, and the colour it has once the program has
+// shown what it shows first.
+struct Probe {
+    int x;
+    int y;
+    QRgb color;
+};
+
+std::uint32_t pixelOf(xcb_connection_t* connection, xcb_window_t window, const Probe& probe)
+{
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                                          static_cast<std::int16_t>(probe.x),
+                                          static_cast<std::int16_t>(probe.y), 1, 1, ~0u),
+                            nullptr);
+    std::uint32_t pixel = 0;
+    if (image != nullptr && xcb_get_image_data_length(image) >= 4) {
+        std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
+    }
+    std::free(image);
+    return pixel & 0xFFFFFFu;
+}
+
+struct Launch {
+    double milliseconds = -1;
+    QSize size;
+};
+
+// From starting the program to the moment its window shows every probe's colour on the server.
+Launch launch(xcb_connection_t* connection, const QProcessEnvironment& environment,
+              const QString& program, const QStringList& arguments,
+              const std::vector<Probe>& probes)
+{
+    constexpr auto Longest = std::chrono::seconds(20);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto start = Clock::now();
+    process.start(program, arguments);
+    xcb_window_t window = 0;
+    while (window == 0 && Clock::now() - start < Longest) {
+        xcb_generic_event_t* event = xcb_wait_for_event(connection);
+        if (event != nullptr && (event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+        }
+        std::free(event);
+    }
+    Launch result;
+    while (window != 0 && Clock::now() - start < Longest) {
+        if (std::all_of(probes.begin(), probes.end(), [&](const Probe& probe) {
+                return pixelOf(connection, window, probe) == (probe.color & 0xFFFFFFu);
+            })) {
+            result.milliseconds = secondsOf(Clock::now() - start) * 1000.0;
+            break;
+        }
+    }
+    if (window != 0) {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        if (geometry != nullptr) {
+            result.size = {geometry->width, geometry->height};
+        }
+        std::free(geometry);
+    }
+    process.kill();
+    process.waitForFinished();
+    // The unmapping and destruction it leaves behind.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        std::free(event);
+    }
+    return result;
+}
+
+// From launch to the finished first grid, against a Qt Widgets program that shows one window of
+// the same size and does nothing else.
+void startUp(const char* program, const char* minimal)
+{
+    QProcess server;
+    const QString display = startServer(server, "1920x1200x24");
+    xcb_connection_t* connection =
+        display.isEmpty() ? nullptr : xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
+        std::printf("\nstart-up: skipped, no Xvfb to run on\n");
+        return;
+    }
+    xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const std::uint32_t mapping = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root->root, XCB_CW_EVENT_MASK, &mapping);
+    xcb_flush(connection);
+    QTemporaryDir runtimeDir;
+    const QProcessEnvironment environment = onDisplay(display, runtimeDir);
+    // The grid's line at the canvas's corner and the background inside its first cell.
+    const std::vector<Probe> grid{{121, 1, qRgb(155, 155, 155)}, {131, 11, qRgb(255, 255, 255)}};
+    const std::vector<Probe> window{{10, 10, MinimalWindowColor}};
+    std::vector<double> programs;
+    std::vector<double> minimals;
+    std::vector<double> captioned;
+    QSize size;
+    for (int round = 0; round < StartUpRounds; ++round) {
+        const Launch full =
+            launch(connection, environment, QString::fromLocal8Bit(program), {}, grid);
+        size = full.size;
+        programs.push_back(full.milliseconds);
+        const QStringList sized{QString::number(size.width()), QString::number(size.height())};
+        minimals.push_back(
+            launch(connection, environment, QString::fromLocal8Bit(minimal), sized, window)
+                .milliseconds);
+        captioned.push_back(launch(connection, environment, QString::fromLocal8Bit(minimal),
+                                   sized + QStringList{"Grid Size"}, window)
+                                .milliseconds);
+    }
+    xcb_disconnect(connection);
+    server.terminate();
+    server.waitForFinished();
+    const auto median = [](std::vector<double>& times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double full = median(programs);
+    const double bare = median(minimals);
+    const double withText = median(captioned);
+    std::printf("\nFrom launch to the finished first grid (Xvfb), %d rounds, window %dx%d:\n",
+                StartUpRounds, size.width(), size.height());
+    std::printf("start-up: median %.1f ms; a minimal Qt Widgets window %.1f ms; ratio %.2fx\n",
+                full, bare, full / bare);
+    std::printf("the same window with one caption %.1f ms; ratio %.2fx\n", withText,
+                full / withText);
 }
 
 } // namespace
@@ -286,6 +519,7 @@ int main(int argc, char* argv[])
     if (!childOnScreen) {
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screensFile(folder)).toLocal8Bit());
     }
+    runtime::testing::chooseEventDispatcher();
     QApplication application(argc, argv);
     const runtime::testing::Session session;
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -310,6 +544,7 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks(&medians);
     printTable(medians);
     onScreen(argv[0]);
+    startUp(ZORVANTI_PROGRAM, ZORVANTI_MINIMAL_WINDOW);
     benchmark::Shutdown();
     // The windows go before the application does.
     windows.clear();

@@ -3,6 +3,7 @@
 
 #include "private/Accessibility.h"
 #include "private/Dispatch.h"
+#include "private/PendingEvents.h"
 #include "private/QtOptions.h"
 #include "private/StoredLook.h"
 #include "runtime/EventLoop.h"
@@ -207,6 +208,7 @@ std::string ProjectHeader::name() const
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
     preferUtf8OverPlainC();
+    detail::chooseEventDispatcher();
     // Read before Qt takes its options off the command line.
     const bool styleChosen = detail::qtOptionValue(argc, argv, "style").has_value();
     platformStart::begin(platformFailure(project.name(), argc, argv));

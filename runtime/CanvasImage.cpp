@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace runtime {
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::uint32_t Opaque = 0xFF000000u;
 constexpr double MetresPerInch = 0.0254;
+// Bytes beyond what the caches keep for one core: a 3840 x 2160 picture is twice as many.
+constexpr qsizetype LargePicture = 16 << 20;
 
 std::function<bool(QSize)>& allocationHook()
 {
@@ -95,13 +98,28 @@ bool CanvasImage::fit(QSize device, qreal ratio, bool keepDrawing, QRgb backgrou
         }
         kept = keepDrawing && !m_image.isNull() && m_ratio == ratio;
         if (kept) {
-            const QImage& old = finished();
-            const int columns = std::min(old.width(), fitted.width());
-            for (int y = 0; y < std::min(old.height(), fitted.height()); ++y) {
+            // A row of one colour not yet written stays so where it fills the new row too: a
+            // picture made anew touches no memory for it, which a first showing would pay for.
+            writePendingColumns();
+            const int columns = std::min(m_image.width(), fitted.width());
+            for (int y = 0; y < std::min(m_image.height(), fitted.height()); ++y) {
+                const std::uint32_t color = m_rowColors[static_cast<std::size_t>(y)];
+                std::uint32_t& fittedColor = rowColors[static_cast<std::size_t>(y)];
+                if (color != RowDrawn && (columns == fitted.width() || color == backgroundPixel)) {
+                    fittedColor = color;
+                    continue;
+                }
                 auto* row = reinterpret_cast<std::uint32_t*>(fitted.scanLine(y));
-                std::memcpy(row, old.constScanLine(y), static_cast<std::size_t>(columns) * 4);
+                if (color == RowDrawn || color == RowDotted) {
+                    const void* old = color == RowDrawn
+                                          ? static_cast<const void*>(m_image.constScanLine(y))
+                                          : m_dottedRow.pixels.data();
+                    std::memcpy(row, old, static_cast<std::size_t>(columns) * 4);
+                } else {
+                    fillPixels(row, columns, color);
+                }
                 fillPixels(row + columns, fitted.width() - columns, backgroundPixel);
-                rowColors[static_cast<std::size_t>(y)] = RowDrawn;
+                fittedColor = RowDrawn;
             }
         }
     }
@@ -122,13 +140,17 @@ void CanvasImage::clear(QRgb pixel)
     std::fill(m_rowColors.begin(), m_rowColors.end(), pixel | Opaque);
 }
 
-void CanvasImage::finishRow(Raster& pixels, int y)
+void CanvasImage::finishRow(Raster& pixels, int y, bool past)
 {
     std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
-    if (color != RowDrawn) {
+    if (color == RowDotted) {
+        pixels.copyRow(y, m_dottedRow.pixels.data(), past);
+    } else if (color != RowDrawn && past) {
+        pixels.streamRow(y, color);
+    } else if (color != RowDrawn) {
         pixels.fillRow(y, color);
-        color = RowDrawn;
     }
+    color = RowDrawn;
 }
 
 PixelRect CanvasImage::horizontalLine(int from, int to, int top, const DevicePen& pen)
@@ -148,16 +170,20 @@ PixelRect CanvasImage::horizontalLine(int from, int to, int top, const DevicePen
         return area;
     }
     if (wholeRows) {
-        const auto bytes = static_cast<std::size_t>(pixels.width()) * sizeof(std::uint32_t);
         for (int y = area.y; y < area.y + area.height; ++y) {
             std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
-            auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
-            if (color == RowDrawn) {
-                Raster::dots(row, 0, pixels.width(), pen);
-            } else {
-                std::memcpy(row, dottedRow(color, pen).data(), bytes);
-                color = RowDrawn;
+            if (color == RowDotted && m_dottedRow.pen == pen) {
+                continue; // the same dots again
             }
+            if (color != RowDrawn && color != RowDotted) {
+                // Only the row of dots is made, once; the row waits to be written.
+                dottedRow(color, pen);
+                color = RowDotted;
+                continue;
+            }
+            finishRow(pixels, y);
+            Raster::dots(reinterpret_cast<std::uint32_t*>(m_image.scanLine(y)), 0, pixels.width(),
+                         pen);
         }
         return area;
     }
@@ -187,6 +213,13 @@ const std::vector<std::uint32_t>& CanvasImage::dottedRow(std::uint32_t under, co
     DottedRow& row = m_dottedRow;
     const auto width = static_cast<std::size_t>(m_image.width());
     if (row.under != under || row.pen != pen || row.pixels.size() != width) {
+        // Rows still waiting for the old dots get them first.
+        Raster pixels = raster();
+        for (int y = 0; y < pixels.height(); ++y) {
+            if (m_rowColors[static_cast<std::size_t>(y)] == RowDotted) {
+                finishRow(pixels, y);
+            }
+        }
         row.under = under;
         row.pen = pen;
         row.pixels.resize(width);
@@ -203,8 +236,33 @@ void CanvasImage::writePendingColumns(int bottom)
     }
     Raster pixels = raster();
     const std::uint32_t ink = m_pending.pen.pixel;
+    const bool large = m_image.sizeInBytes() > LargePicture;
+    // A row of one colour not yet written gets the lines from a row made once for that colour:
+    // each row of the picture is then written once, and a large one past the cache.
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> made;
+    const auto madeRow = [&](std::uint32_t under) -> const std::uint32_t* {
+        for (const auto& [color, row] : made) {
+            if (color == under) {
+                return row.data();
+            }
+        }
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(pixels.width()));
+        Raster line(row.data(), pixels.width(), 1, pixels.width());
+        if (under == RowDotted) {
+            // Made for a picture at least as wide.
+            std::copy_n(m_dottedRow.pixels.begin(), row.size(), row.begin());
+        } else {
+            line.fillRow(0, under);
+        }
+        // Whether this row gets a dot the caller has asked already.
+        DevicePen solid = m_pending.pen;
+        solid.dotted = false;
+        line.verticalLines(m_pending.lefts, 0, 1, solid);
+        made.emplace_back(under, std::move(row));
+        return made.back().second.data();
+    };
     // A row already of the lines' colour throughout needs nothing, one they cover whole only
-    // changes its colour; any other is written in before it gets the lines.
+    // changes its colour; one already written gets the lines written into it.
     const auto writeRow = [&](int y, bool wholeRow) {
         std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
         if (color == ink) {
@@ -214,11 +272,16 @@ void CanvasImage::writePendingColumns(int bottom)
             color = ink;
             return false;
         }
-        finishRow(pixels, y);
+        if (color != RowDrawn) {
+            pixels.copyRow(y, madeRow(color), large);
+            color = RowDrawn;
+            return false;
+        }
         return true;
     };
     const int until = std::min(m_pending.to, bottom);
     pixels.verticalLines(m_pending.lefts, m_pending.from, until, m_pending.pen, writeRow);
+    Raster::streamed();
     if (until < m_pending.to) {
         m_pending.from = until;
     } else {
@@ -230,9 +293,14 @@ const QImage& CanvasImage::finished()
 {
     writePendingColumns();
     Raster pixels = raster();
+    // Whoever asks for the whole picture reads it after the last row is written. A large one has
+    // left the cache by then anyway: its rows are written past it, so that the memory is only
+    // written, not first read too. A small one stays in the cache for the reader.
+    const bool large = m_image.sizeInBytes() > LargePicture;
     for (int y = 0; y < pixels.height(); ++y) {
-        finishRow(pixels, y);
+        finishRow(pixels, y, large);
     }
+    Raster::streamed();
     return m_image;
 }
 
@@ -240,8 +308,12 @@ std::vector<CanvasImage::Band> CanvasImage::bandsForPaint(int top, int bottom)
 {
     // Only the rows painted: a huge picture is painted a part at a time.
     writePendingColumns(bottom);
+    Raster pixels = raster();
     std::vector<Band> bands;
     for (int y = std::max(top, 0); y < std::min(bottom, m_image.height()); ++y) {
+        if (m_rowColors[static_cast<std::size_t>(y)] == RowDotted) {
+            finishRow(pixels, y);
+        }
         const std::uint32_t color = m_rowColors[static_cast<std::size_t>(y)];
         const std::optional<QRgb> band =
             color == RowDrawn ? std::nullopt : std::optional<QRgb>(color);

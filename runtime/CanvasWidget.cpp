@@ -45,6 +45,7 @@ CanvasWidget::CanvasWidget(QWidget* parent)
     // Every paint covers its whole rectangle from the image.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    followRatio();
 }
 
 CanvasWidget::~CanvasWidget()
@@ -63,9 +64,14 @@ QSize CanvasWidget::interiorSize() const
     return interiorFor(size());
 }
 
+void CanvasWidget::followRatio()
+{
+    m_ratio = devicePixelRatioF();
+}
+
 CanvasWidget::PictureSize CanvasWidget::pictureSizeFor(QSize interior) const
 {
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = m_ratio;
     // Far beyond the ceiling, which refuses it, rather than overflowing.
     const auto device = [ratio](int logical) {
         return static_cast<int>(std::min(std::ceil(logical * ratio), LargestDeviceCoordinate));
@@ -237,6 +243,13 @@ void CanvasWidget::paintPicture(QPainter& painter, const QRect& shown, const QRe
             painter.drawImage(QRectF(target), m_picture.image(), QRectF(rows));
         }
     }
+}
+
+void CanvasWidget::showEvent(QShowEvent* event)
+{
+    // Hidden, the window may have gone to another screen.
+    followRatio();
+    QWidget::showEvent(event);
 }
 
 void CanvasWidget::setCornerMarks(bool topLeft, bool bottomRight)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "private/Dispatch.h"
 
+#include "private/PendingEvents.h"
+#include "private/WakeUpAlarm.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 
@@ -8,6 +10,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -19,6 +22,9 @@ namespace {
 
 constexpr int ExitSuccess = 0;
 constexpr int ExitUntrappedError = 1;
+
+// A full pass at least this often, for what the pending check cannot see: data on a socket.
+constexpr std::chrono::microseconds LongestSkip{1000};
 
 } // namespace
 
@@ -32,6 +38,10 @@ struct SessionState {
     bool insideHook = false;
     int eventProcessingDepth = 0;
     int deepestEventProcessing = 0;
+    WakeUpAlarm::Clock::duration longestSkip = LongestSkip;
+    // Wakes the dispatcher when the skipping must end: the longest skip is over, or a timer
+    // may be due.
+    WakeUpAlarm skipEnds;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
     DialogAnswers dialogAnswers;
     bool ending = false;
@@ -65,6 +75,17 @@ void runIdleWork()
     for (IdleWork* item : work) {
         item->runAtIdle();
     }
+}
+
+// For when the skipping that follows must end at the latest.
+void setSkipEnd(SessionState& s)
+{
+    const auto now = WakeUpAlarm::Clock::now();
+    auto until = now + s.longestSkip;
+    if (const auto timer = noTimerDueFor()) {
+        until = std::min(until, now + *timer);
+    }
+    s.skipEnds.wakeUpAt(until);
 }
 
 void showUntrappedError(const RuntimeError& error)
@@ -237,6 +258,15 @@ void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
     state().untrappedErrorHandler = std::move(handler);
 }
 
+void setLongestSkip(std::chrono::microseconds longest)
+{
+    SessionState& s = state();
+    s.longestSkip = longest;
+    if (s.skipEnds.isSet()) {
+        setSkipEnd(s);
+    }
+}
+
 } // namespace runtime::detail
 
 namespace runtime {
@@ -253,7 +283,17 @@ int DoEvents()
         }
         ~Depth() { --s.eventProcessingDepth; }
     } depth(s);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A pass that would find nothing costs a system call all the same; most points of a long
+    // redraw have nothing to handle.
+    if (detail::eventsMayBePending()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (detail::canTellWhetherEventsArePending()) {
+            detail::setSkipEnd(s);
+        }
+    } else if (!s.skipEnds.isSet()) {
+        // The first skip since the alarm rang, which the event loop may have answered.
+        detail::setSkipEnd(s);
+    }
     if (s.eventProcessingHook && !s.insideHook) {
         struct Inside {
             bool& flag;

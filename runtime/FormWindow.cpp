@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "private/FormWindow.h"
 
+#include "private/CanvasWidget.h"
 #include "private/PaintInParts.h"
 #include "runtime/Form.h"
 
@@ -47,6 +48,10 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     // A window of no area shows nothing. Qt would still paint what changed before it shrank
     // into its empty backing store, and every painter would warn.
     setUpdatesEnabled(!size().isEmpty());
+    if (!m_shown) {
+        // The resize on showing, when the screen the window shows on is settled.
+        followRatioInCanvases();
+    }
     m_form.resized();
 }
 
@@ -97,7 +102,17 @@ void FormWindow::followRatio()
         return;
     }
     m_ratio = devicePixelRatioF();
+    followRatioInCanvases();
     m_form.resized();
+}
+
+void FormWindow::followRatioInCanvases()
+{
+    // Qt tells this window before the widgets inside it, and the canvases draw at the ratio
+    // they last looked up.
+    for (CanvasWidget* canvas : findChildren<CanvasWidget*>()) {
+        canvas->followRatio();
+    }
 }
 
 void FormWindow::paintEvent(QPaintEvent* event)

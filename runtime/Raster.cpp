@@ -2,8 +2,13 @@
 #include "private/Raster.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace runtime {
 
@@ -83,6 +88,65 @@ void Raster::fillRow(int y, std::uint32_t pixel)
     if (y >= 0 && y < m_height) {
         fillPixels(row(y), m_width, pixel);
     }
+}
+
+void Raster::streamRow(int y, std::uint32_t pixel)
+{
+    if (y < 0 || y >= m_height) {
+        return;
+    }
+#if defined(__SSE2__)
+    std::uint32_t* pixels = row(y);
+    constexpr int PerStore = sizeof(__m128i) / sizeof pixel;
+    int x = 0;
+    for (; x < m_width && reinterpret_cast<std::uintptr_t>(pixels + x) % sizeof(__m128i) != 0;
+         ++x) {
+        pixels[x] = pixel;
+    }
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    for (; x + PerStore <= m_width; x += PerStore) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(pixels + x), four);
+    }
+    for (; x < m_width; ++x) {
+        pixels[x] = pixel;
+    }
+#else
+    fillRow(y, pixel);
+#endif
+}
+
+void Raster::copyRow(int y, const std::uint32_t* pixels, bool past)
+{
+    if (y < 0 || y >= m_height) {
+        return;
+    }
+    std::uint32_t* to = row(y);
+#if defined(__SSE2__)
+    if (past) {
+        constexpr int PerStore = sizeof(__m128i) / sizeof *pixels;
+        int x = 0;
+        for (; x < m_width && reinterpret_cast<std::uintptr_t>(to + x) % sizeof(__m128i) != 0;
+             ++x) {
+            to[x] = pixels[x];
+        }
+        for (; x + PerStore <= m_width; x += PerStore) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x)));
+        }
+        for (; x < m_width; ++x) {
+            to[x] = pixels[x];
+        }
+        return;
+    }
+#endif
+    std::memcpy(to, pixels, static_cast<std::size_t>(m_width) * sizeof *pixels);
+}
+
+void Raster::streamed()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 void Raster::dots(std::uint32_t* pixels, int from, int to, const DevicePen& pen)

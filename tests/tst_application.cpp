@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The run-time's start hands the project header to the platform: the version, the desktop
 // entry's name and the window icon; an icon image that is not compiled in fails at start-up,
-// before any window exists.
+// before any window exists. It runs the program on Qt's own event dispatcher, the one on which
+// DoEvents can tell that nothing is pending.
 
 #include "runtime/Application.h"
 #include "runtime/Form.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
 #include <QTest>
@@ -31,6 +33,7 @@ struct Seen {
     QString desktopFileName;
     QList<QSize> applicationIconSizes;
     QList<QSize> windowIconSizes;
+    bool qtsOwnDispatcher = false;
 };
 
 // Records what it sees once loaded, and unloads at once.
@@ -44,6 +47,8 @@ public:
             seen.desktopFileName = QGuiApplication::desktopFileName();
             seen.applicationIconSizes = QApplication::windowIcon().availableSizes();
             seen.windowIconSizes = widget()->windowIcon().availableSizes();
+            seen.qtsOwnDispatcher =
+                QAbstractEventDispatcher::instance()->inherits("QEventDispatcherUNIX");
             Unload(*this);
         });
     }
@@ -80,6 +85,8 @@ void TestApplication::handsTheHeaderToThePlatform()
 {
     Seen seen;
     bool built = false;
+    // Whatever the tests' environment says: start chooses.
+    qunsetenv("QT_NO_GLIB");
     QCOMPARE(startWith({":/zorvanti/icon-16x16.png", ":/zorvanti/icon-32x32.png"}, seen, built), 0);
     QVERIFY(built);
     QCOMPARE(seen.version, QStringLiteral("2.50"));
@@ -87,6 +94,7 @@ void TestApplication::handsTheHeaderToThePlatform()
     const QList<QSize> bothSizes{{16, 16}, {32, 32}};
     QCOMPARE(seen.applicationIconSizes, bothSizes);
     QCOMPARE(seen.windowIconSizes, bothSizes);
+    QVERIFY(seen.qtsOwnDispatcher);
 }
 
 void TestApplication::missingIconImageFailsAtStartUp()

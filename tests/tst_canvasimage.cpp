@@ -102,17 +102,26 @@ void TestCanvasImage::refuseAllocations()
 void TestCanvasImage::anyDrawingEqualsDrawingAtOnce_data()
 {
     QTest::addColumn<quint32>("seed");
+    // As a grid's redraws draw: lines across the whole picture again and again, with the few
+    // pens of one redraw, dotted ones among them.
+    QTest::addColumn<bool>("gridLike");
     for (quint32 seed : {1u, 2u, 3u, 17u, 2024u, 99991u}) {
-        QTest::addRow("seed %u", seed) << seed;
+        QTest::addRow("seed %u", seed) << seed << false;
+        QTest::addRow("seed %u, lines across with a few pens", seed) << seed << true;
     }
 }
 
 void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
 {
     QFETCH(quint32, seed);
+    QFETCH(bool, gridLike);
     QRandomGenerator random(seed);
     const auto any = [&](int below) { return static_cast<int>(random.bounded(below)); };
     const auto anyColor = [&] { return Colors[any(4)]; };
+    const auto anyPen = [&] { return DevicePen{1 + any(4), any(3) == 0, anyColor(), any(5) - 2}; };
+    const DevicePen gridPens[] = {{1 + any(4), true, anyColor(), any(5) - 2},
+                                  {1 + any(4), true, anyColor(), any(5) - 2},
+                                  anyPen()};
 
     CanvasImage deferred;
     AtOnce atOnce;
@@ -120,13 +129,15 @@ void TestCanvasImage::anyDrawingEqualsDrawingAtOnce()
     QVERIFY(deferred.fit(size, 1, false, Colors[0]));
     atOnce.fit(size, 1, false, Colors[0]);
     for (int step = 0; step < 600; ++step) {
-        const DevicePen pen{1 + any(4), any(3) == 0, anyColor(), any(5) - 2};
+        const DevicePen pen = gridLike ? gridPens[any(3)] : anyPen();
         // Lines often run from edge to edge and repeat their pen, as a grid's do.
-        const bool edgeToEdge = any(2) == 0;
+        const bool edgeToEdge = gridLike ? any(8) != 0 : any(2) == 0;
         const int from = edgeToEdge ? 0 : any(45) - 4;
         const int to = edgeToEdge ? 60 : any(45) - 4;
         const int at = any(30) - 3;
-        switch (any(9)) {
+        // A grid's horizontal pass draws line after line before anything else.
+        const int choice = gridLike ? any(14) : any(9);
+        switch (gridLike && choice >= 9 ? 1 : choice) {
         case 0: {
             const QRgb background = anyColor();
             deferred.clear(background);

@@ -77,16 +77,20 @@ private:
     // A row whose pixels are as drawn, rather than waiting to be set to one colour. Pixels of
     // the image are opaque, so no colour is 0.
     static constexpr std::uint32_t RowDrawn = 0;
+    // A row of m_dottedRow's pixels, not yet written in.
+    static constexpr std::uint32_t RowDotted = 1;
 
     Raster raster();
-    void finishRow(Raster& pixels, int y);
+    // Writes a row that waits for its pixels; `past` the cache, as for a large picture.
+    void finishRow(Raster& pixels, int y, bool past = false);
     // Writes the waiting vertical lines into the rows above `bottom`; the rest wait on.
     void writePendingColumns(int bottom = std::numeric_limits<int>::max());
     const std::vector<std::uint32_t>& dottedRow(std::uint32_t under, const DevicePen& pen);
 
     QImage m_image;
     qreal m_ratio = 1.0;
-    // For each row: RowDrawn, or the one colour the whole row has but is not yet written in.
+    // For each row: RowDrawn, RowDotted, or the one colour the whole row has but is not yet
+    // written in.
     std::vector<std::uint32_t> m_rowColors;
     std::vector<CanvasLine> m_lines;
 
@@ -98,8 +102,8 @@ private:
     };
     PendingColumns m_pending;
 
-    // A whole row of dots over one colour, copied into each row a dotted line crosses while
-    // that row is still that colour throughout.
+    // A whole row of dots over one colour, for each row a dotted line crosses while that row
+    // is still that colour throughout: made once, written into those rows when they are.
     struct DottedRow {
         std::uint32_t under = RowDrawn;
         DevicePen pen;

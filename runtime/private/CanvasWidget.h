@@ -22,6 +22,8 @@ namespace runtime {
 // lies between, and the interior shows the picture from its top-left corner, device pixel for
 // device pixel.
 class CanvasWidget final : public QWidget, private detail::IdleWork {
+    Q_OBJECT
+
 public:
     static constexpr int BorderWidth = 1;
 
@@ -47,6 +49,10 @@ public:
     void setBackground(QRgb pixel) { m_background = pixel; }
     bool keepsDrawing() const { return m_keepsDrawing; }
     void setKeepsDrawing(bool keep) { m_keepsDrawing = keep; }
+
+    // Looks the device pixel ratio up again: on showing, and when the window tells of a new
+    // one. Looking it up goes through the screen, too slow for every line.
+    void followRatio();
 
     // On the picture as it is: hasPicture() fits it first.
     void clear();
@@ -79,6 +85,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void runAtIdle() override;
@@ -98,6 +105,7 @@ private:
     bool fit(const PictureSize& wanted);
 
     CanvasImage m_picture;
+    qreal m_ratio = 1.0;
     // The last picture whose allocation failed, not tried again until the size changes.
     std::optional<PictureSize> m_refused;
     QRgb m_background = 0xFFFFFFFFu;

@@ -7,6 +7,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Events.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -89,5 +90,6 @@ struct DialogAnswers {
 DialogAnswers& dialogAnswers();
 int deepestEventProcessing();
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
+void setLongestSkip(std::chrono::microseconds longest);
 
 } // namespace runtime::detail

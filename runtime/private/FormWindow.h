@@ -28,6 +28,7 @@ protected:
 private:
     // Raises the resize if the ratio differs from the one the window was last drawn at.
     void followRatio();
+    void followRatioInCanvases();
 
     Form& m_form;
     bool m_minimised = false;

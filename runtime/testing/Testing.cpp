@@ -5,6 +5,7 @@
 #include "private/CanvasImage.h"
 #include "private/CanvasWidget.h"
 #include "private/Dispatch.h"
+#include "private/PendingEvents.h"
 #include "private/StoredLook.h"
 #include "runtime/PictureBox.h"
 
@@ -18,6 +19,21 @@ CanvasWidget& canvasOf(const PictureBox& canvas)
 }
 
 } // namespace
+
+void chooseEventDispatcher()
+{
+    detail::chooseEventDispatcher();
+}
+
+bool canTellWhetherEventsArePending()
+{
+    return detail::canTellWhetherEventsArePending();
+}
+
+bool eventsMayBePending()
+{
+    return detail::eventsMayBePending();
+}
 
 Session::Session()
     : m_session(std::make_unique<detail::Session>())
@@ -49,6 +65,11 @@ ProcedureScope::~ProcedureScope() = default;
 void setEventProcessingHook(std::function<void()> hook)
 {
     detail::setEventProcessingHook(std::move(hook));
+}
+
+void setLongestSkip(std::chrono::microseconds longest)
+{
+    detail::setLongestSkip(longest);
 }
 
 int deepestEventProcessing()

@@ -7,6 +7,7 @@
 
 #include "runtime/Dialogs.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,17 @@ class Session;
 } // namespace runtime
 
 namespace runtime::testing {
+
+// Before the QApplication: Qt's own event dispatcher, as runtime::start chooses it. Only on it
+// can DoEvents tell that nothing is pending; the widget tests get it from their environment.
+void chooseEventDispatcher();
+
+// Whether DoEvents skips passes that would find nothing, or makes a full pass at every point:
+// built without Qt's private headers, or on another dispatcher.
+bool canTellWhetherEventsArePending();
+
+// Whether a full pass would find anything the check can see; true when it cannot tell.
+bool eventsMayBePending();
 
 // The run-time's state and its look (style and fonts) as runtime::start sets them up, for the
 // lifetime of this object: made after the QApplication and before the first window, and every
@@ -65,6 +77,10 @@ private:
 // Called by every DoEvents after the pending events: the place where a user action can arrive
 // in the middle of a procedure. An empty function removes it.
 void setEventProcessingHook(std::function<void()> hook);
+
+// How long DoEvents may go on skipping passes while nothing seems pending, for what the check
+// cannot see: a millisecond in each new session. A long one leaves the check alone to decide.
+void setLongestSkip(std::chrono::microseconds longest);
 
 // How deeply DoEvents calls have nested at most in this session. More than one means that a
 // procedure which processes events ran again from within its own event processing.

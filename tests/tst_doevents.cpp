@@ -323,9 +323,12 @@ void TestDoEvents::timerHandledAtTheFirstPointItIsDue()
     connect(&timer, &QTimer::timeout, this, [&] { firedAt = points.current(); });
     settle();
     QVERIFY(points.runUntil([&] { return firedAt != 0; }));
-    // A point that began after the timer was surely due fired it at the latest.
+    // A point that began after the timer was surely due fired it at the latest. The timer may
+    // also fire before any point began so late, when `latestDue` was taken a while after it
+    // started.
     int firstAfterDue = 0;
-    while (reached[static_cast<std::size_t>(firstAfterDue)] < latestDue) {
+    while (static_cast<std::size_t>(firstAfterDue) < reached.size() &&
+           reached[static_cast<std::size_t>(firstAfterDue)] < latestDue) {
         ++firstAfterDue;
     }
     QVERIFY2(

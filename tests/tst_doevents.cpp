@@ -70,10 +70,20 @@ private:
     int m_done = 0;
 };
 
-// Lets whatever the window's showing set off be handled, and the check learn the timers.
+// Lets whatever the window's showing set off be handled, and the check learn the timers: where
+// the check can tell, until it finds nothing pending, however slow the machine.
 void settle()
 {
     QTest::qWait(20);
+    if (runtime::testing::canTellWhetherEventsArePending()) {
+        const auto quiet = [] {
+            QCoreApplication::processEvents();
+            return !runtime::testing::eventsMayBePending();
+        };
+        const auto waitAtMost = std::chrono::milliseconds(WaitAtMost);
+        QVERIFY2(QTest::qWaitFor(quiet, static_cast<int>(waitAtMost.count())),
+                 "events kept coming");
+    }
     for (int i = 0; i < 3; ++i) {
         runtime::DoEvents();
     }

@@ -224,14 +224,19 @@ void TestScreenPixels::canvasAsDrawn()
          [&] { program.click(at(lessSpacing)); },
          {20, 1, true}},
         {"spacing 1", [&] { program.key("Home"); }, {1, 1, true}},
+        {"solid at spacing 1", [&] { program.click(at(solid)); }, {1, 1, false}},
         {"spacing 5",
          [&] {
+             // The option took the keyboard: the arrow gives it back to the scroll bar.
+             program.click(at(lessSpacing));
+             program.key("Home");
              for (int i = 0; i < 4; ++i) {
                  program.key("Right");
              }
          },
-         {5, 1, true}},
-        {"solid", [&] { program.click(at(solid)); }, {5, 1, false}},
+         {5, 1, false}},
+        {"dotted at spacing 5", [&] { program.click(at(dotted)); }, {5, 1, true}},
+        // A thickness above 1 makes dotted lines solid.
         {"thickness 7",
          [&] {
              program.click(at(thickness));
@@ -239,15 +244,29 @@ void TestScreenPixels::canvasAsDrawn()
          },
          {5, 7, false}},
         {"dotted at thickness 7", [&] { program.click(at(dotted)); }, {5, 7, true}},
-        {"spacing 21 at thickness 7",
+        {"spacing 1 at thickness 7",
          [&] {
              program.click(at(lessSpacing));
              program.key("Home");
+         },
+         {1, 7, true}},
+        {"solid at spacing 1, thickness 7", [&] { program.click(at(solid)); }, {1, 7, false}},
+        {"spacing 21 at thickness 7",
+         [&] {
+             program.click(at(lessSpacing));
              program.key("Page_Up");
              program.key("Page_Up");
          },
+         {21, 7, false}},
+        {"spacing 20 at thickness 7", [&] { program.key("Left"); }, {20, 7, false}},
+        {"dotted at spacing 20, thickness 7", [&] { program.click(at(dotted)); }, {20, 7, true}},
+        {"dotted at spacing 21, thickness 7",
+         [&] {
+             program.click(at(lessSpacing));
+             program.key("Right");
+             program.key("Right");
+         },
          {21, 7, true}},
-        {"spacing 20 at thickness 7", [&] { program.key("Left"); }, {20, 7, true}},
         {"minimised and restored",
          [&] {
              program.minimise();
@@ -255,9 +274,9 @@ void TestScreenPixels::canvasAsDrawn()
              program.restore();
              QTRY_VERIFY_WITH_TIMEOUT(program.viewable(), ActionTimeout);
          },
-         {20, 7, true}},
+         {21, 7, true}},
         // At 1.5 a size between logical pixels.
-        {"resized", [&] { program.resize((QSizeF(869, 587) * scale).toSize()); }, {20, 7, true}},
+        {"resized", [&] { program.resize((QSizeF(869, 587) * scale).toSize()); }, {21, 7, true}},
     };
 
     for (const Step& step : steps) {

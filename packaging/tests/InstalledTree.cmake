@@ -196,11 +196,13 @@ function(check_installed_tree root prefix)
   endif()
 
   # The entry's command starts the program: still running after a while, not ended by a
-  # missing library or icon.
+  # missing library or icon. coreutils' timeout ends it: CMake 3.31's own TIMEOUT leaves the
+  # process running.
   set(ENV{QT_QPA_PLATFORM} offscreen)
-  execute_process(COMMAND "${root}${program}" TIMEOUT 5
+  execute_process(COMMAND timeout --kill-after=5 5 "${root}${program}"
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT status MATCHES "timeout")
+  # 124: still running when told to end; 137: it had to be killed.
+  if(NOT status EQUAL 124 AND NOT status EQUAL 137)
     fail("${root}${program} ended (${status}): ${output}")
   endif()
 endfunction()

@@ -265,7 +265,9 @@ void printTable(const MedianCollector& medians)
     }
 }
 
-// Two screens of the offscreen platform, one at each device pixel ratio.
+// Two screens of the offscreen platform, one at each device pixel ratio. The ratio is each
+// screen's scale factor (QT_SCREEN_SCALE_FACTORS), which every Qt applies to the windows on it;
+// the platform's own per-screen "dpr" no longer reaches windows since Qt 6.6.
 QString screensFile(const QTemporaryDir& folder)
 {
     const QString path = folder.filePath("screens.json");
@@ -273,7 +275,7 @@ QString screensFile(const QTemporaryDir& folder)
     file.open(QIODevice::WriteOnly);
     file.write(R"({"screens": [
         {"name": "one", "x": 0, "y": 0, "width": 4096, "height": 2400, "logicalDpi": 96, "dpr": 1},
-        {"name": "two", "x": 4096, "y": 0, "width": 4096, "height": 2400, "logicalDpi": 96, "dpr": 2}]})");
+        {"name": "two", "x": 4096, "y": 0, "width": 4096, "height": 2400, "logicalDpi": 96, "dpr": 1}]})");
     return path;
 }
 
@@ -352,6 +354,7 @@ QProcessEnvironment onDisplay(const QString& display, const QTemporaryDir& runti
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.remove("QT_SCREEN_SCALE_FACTORS");
     environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
     environment.insert("LC_ALL", "C.UTF-8");
     return environment;
@@ -518,6 +521,7 @@ int main(int argc, char* argv[])
     QTemporaryDir folder;
     if (!childOnScreen) {
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screensFile(folder)).toLocal8Bit());
+        qputenv("QT_SCREEN_SCALE_FACTORS", "one=1;two=2");
     }
     runtime::testing::chooseEventDispatcher();
     QApplication application(argc, argv);

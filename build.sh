@@ -72,9 +72,10 @@ install_missing() {
     --no-install-recommends "${missing[@]}"
 }
 
+# build PRESET [BUILD OPTIONS...]
 build() {
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1"
+  cmake --build --preset "$1" "${@:2}"
 }
 
 run_tests() {
@@ -87,8 +88,7 @@ case "${1:-}" in
   run)
     install_missing "${run_packages[@]}"
     # The program alone: the tests and the benchmark wait for the test command.
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target zorvanti
+    build release --target zorvanti
     exec build/release/app/zorvanti
     ;;
   test)

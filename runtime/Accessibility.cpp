@@ -20,14 +20,13 @@ namespace {
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     if (auto* window = dynamic_cast<FormWindow*>(object)) {
-        return new WidgetAccessible(window, [] { return QAccessible::Window; });
+        return new WidgetAccessible(window, QAccessible::Window);
     }
     if (auto* frame = dynamic_cast<FrameWidget*>(object)) {
-        return new WidgetAccessible(frame, [] { return QAccessible::Grouping; });
+        return new WidgetAccessible(frame, QAccessible::Grouping);
     }
     if (auto* canvas = dynamic_cast<CanvasWidget*>(object)) {
-        return new WidgetAccessible(
-            canvas, [canvas] { return canvas->accessibleRole(); }, &canvas->accessibleActions());
+        return new WidgetAccessible(canvas, canvas->accessibleRole(), &canvas->accessibleActions());
     }
     if (auto* field = dynamic_cast<FieldWidget*>(object)) {
         return new FieldAccessible(field);

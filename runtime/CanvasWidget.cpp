@@ -39,8 +39,9 @@ QRect onSurface(const QRect& logical, QPointF origin, qreal ratio)
 
 } // namespace
 
-CanvasWidget::CanvasWidget(QWidget* parent)
+CanvasWidget::CanvasWidget(QWidget* parent, QAccessible::Role role)
     : QWidget(parent)
+    , m_accessibleRole(role)
 {
     // Every paint covers its whole rectangle from the image.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -305,18 +306,6 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void CanvasWidget::focusInEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void CanvasWidget::focusOutEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 } // namespace runtime

@@ -58,7 +58,9 @@ Control::Control(const Form& form, const ControlDescription& description, QWidge
     if (!description.accessibleName.empty()) {
         m_widget->setAccessibleName(qt(description.accessibleName));
     }
-    m_widget->setAccessibleDescription(qt(description.accessibleDescription));
+    if (!description.accessibleDescription.empty()) {
+        m_widget->setAccessibleDescription(qt(description.accessibleDescription));
+    }
 }
 
 Control::~Control() = default;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
-#include "private/Accessibility.h"
 #include "private/Dispatch.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"

@@ -69,7 +69,11 @@ ColorValue windowBackground()
 
 PictureBox::PictureBox(const Form& form, const ControlDescription& description, QWidget* parent,
                        const Control* container)
-    : Control(form, description, new CanvasWidget(parent), container)
+    : Control(form, description,
+              new CanvasWidget(parent, description.accessibleRole == AccessibleRole::PushButton
+                                           ? QAccessible::Button
+                                           : QAccessible::Canvas),
+              container)
     , m_canvas(static_cast<CanvasWidget*>(widget()))
 {
     m_canvas->setBackground(toPixel(description.backColor.value_or(windowBackground())));
@@ -81,9 +85,6 @@ PictureBox::PictureBox(const Form& form, const ControlDescription& description, 
             mouseDown(pressed, shiftState(modifiers), position);
         }
     };
-    m_canvas->setAccessibleRole(description.accessibleRole == AccessibleRole::PushButton
-                                    ? QAccessible::Button
-                                    : QAccessible::Canvas);
     for (const AccessibleAction& action : description.accessibleActions) {
         m_canvas->accessibleActions().push_back(
             {QString::fromStdString(action.name), QString::fromStdString(action.description),

@@ -20,16 +20,4 @@ void ScrollBarWidget::paintEvent(QPaintEvent* event)
     }
 }
 
-void ScrollBarWidget::focusInEvent(QFocusEvent* event)
-{
-    update();
-    QScrollBar::focusInEvent(event);
-}
-
-void ScrollBarWidget::focusOutEvent(QFocusEvent* event)
-{
-    update();
-    QScrollBar::focusOutEvent(event);
-}
-
 } // namespace runtime

@@ -3,14 +3,13 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QStyleFactory>
 
 namespace runtime::detail {
 
 void useStoredLook(bool keepStyle)
 {
-    if (QStyle* style = keepStyle ? nullptr : QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(style);
+    if (!keepStyle) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
     }
     // Faces of the same widths where the stored ones are missing.
     QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),

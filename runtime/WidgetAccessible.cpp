@@ -7,10 +7,9 @@
 
 namespace runtime {
 
-WidgetAccessible::WidgetAccessible(QWidget* widget, std::function<QAccessible::Role()> role,
+WidgetAccessible::WidgetAccessible(QWidget* widget, QAccessible::Role role,
                                    const std::vector<NamedAction>* actions)
-    : QAccessibleWidget(widget)
-    , m_role(std::move(role))
+    : QAccessibleWidget(widget, role)
     , m_actions(actions)
 {
 }

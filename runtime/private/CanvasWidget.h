@@ -27,7 +27,8 @@ class CanvasWidget final : public QWidget, private detail::IdleWork {
 public:
     static constexpr int BorderWidth = 1;
 
-    explicit CanvasWidget(QWidget* parent);
+    // The role assistive technology sees, fixed before anything can ask for it.
+    CanvasWidget(QWidget* parent, QAccessible::Role role);
     ~CanvasWidget() override;
 
     // In logical pixels, never negative.
@@ -65,7 +66,6 @@ public:
     bool marksBottomRight() const { return m_markBottomRight; }
 
     QAccessible::Role accessibleRole() const { return m_accessibleRole; }
-    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
     std::vector<NamedAction>& accessibleActions() { return m_accessibleActions; }
 
     // The interior as drawn so far. Holding a copy while drawing goes on makes the next
@@ -83,8 +83,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -20,11 +20,8 @@ struct NamedAction {
 // actions it offers, and its children less the hidden ones, which no user ever meets.
 class WidgetAccessible final : public QAccessibleWidget {
 public:
-    // The role is asked for each time: Qt makes the interface as soon as the widget is named.
-    WidgetAccessible(QWidget* widget, std::function<QAccessible::Role()> role,
+    WidgetAccessible(QWidget* widget, QAccessible::Role role,
                      const std::vector<NamedAction>* actions = nullptr);
-
-    QAccessible::Role role() const override { return m_role(); }
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -38,7 +35,6 @@ private:
     std::vector<QAccessibleInterface*> shownChildren() const;
     const NamedAction* action(const QString& name) const;
 
-    std::function<QAccessible::Role()> m_role;
     const std::vector<NamedAction>* m_actions = nullptr;
 };
 

@@ -140,16 +140,19 @@ void CanvasImage::clear(QRgb pixel)
     std::fill(m_rowColors.begin(), m_rowColors.end(), pixel | Opaque);
 }
 
+void CanvasImage::writeWaiting(Raster& pixels, int y, std::uint32_t color, bool past) const
+{
+    if (color == RowDotted) {
+        pixels.copyRow(y, m_dottedRow.pixels.data(), past);
+    } else if (color != RowDrawn) {
+        pixels.fillRow(y, color, past);
+    }
+}
+
 void CanvasImage::finishRow(Raster& pixels, int y, bool past)
 {
     std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
-    if (color == RowDotted) {
-        pixels.copyRow(y, m_dottedRow.pixels.data(), past);
-    } else if (color != RowDrawn && past) {
-        pixels.streamRow(y, color);
-    } else if (color != RowDrawn) {
-        pixels.fillRow(y, color);
-    }
+    writeWaiting(pixels, y, color, past);
     color = RowDrawn;
 }
 
@@ -177,7 +180,7 @@ PixelRect CanvasImage::horizontalLine(int from, int to, int top, const DevicePen
             }
             if (color != RowDrawn && color != RowDotted) {
                 // Only the row of dots is made, once; the row waits to be written.
-                dottedRow(color, pen);
+                makeDottedRow(color, pen);
                 color = RowDotted;
                 continue;
             }
@@ -208,7 +211,7 @@ PixelRect CanvasImage::verticalLine(int from, int to, int left, const DevicePen&
     return raster().clipped({left, top, pen.width, bottom - top});
 }
 
-const std::vector<std::uint32_t>& CanvasImage::dottedRow(std::uint32_t under, const DevicePen& pen)
+void CanvasImage::makeDottedRow(std::uint32_t under, const DevicePen& pen)
 {
     DottedRow& row = m_dottedRow;
     const auto width = static_cast<std::size_t>(m_image.width());
@@ -226,7 +229,6 @@ const std::vector<std::uint32_t>& CanvasImage::dottedRow(std::uint32_t under, co
         fillPixels(row.pixels.data(), m_image.width(), under);
         Raster::dots(row.pixels.data(), 0, m_image.width(), pen);
     }
-    return row.pixels;
 }
 
 void CanvasImage::writePendingColumns(int bottom)
@@ -248,12 +250,8 @@ void CanvasImage::writePendingColumns(int bottom)
         }
         std::vector<std::uint32_t> row(static_cast<std::size_t>(pixels.width()));
         Raster line(row.data(), pixels.width(), 1, pixels.width());
-        if (under == RowDotted) {
-            // Made for a picture at least as wide.
-            std::copy_n(m_dottedRow.pixels.begin(), row.size(), row.begin());
-        } else {
-            line.fillRow(0, under);
-        }
+        // The dotted row was made for a picture at least as wide.
+        writeWaiting(line, 0, under, false);
         // Whether this row gets a dot the caller has asked already.
         DevicePen solid = m_pending.pen;
         solid.dotted = false;

@@ -21,11 +21,6 @@ namespace {
 // The legs of a corner mark, in logical pixels.
 constexpr int MarkSize = 5;
 
-DevicePen devicePen(const LineCover<int>& cover, QRgb pixel)
-{
-    return {cover.width, cover.dotted, pixel, cover.dotPhase};
-}
-
 // A rectangle of the widget in device pixels of a surface on which the widget's top-left corner
 // falls at `origin`, a fractional position at fractional scale factors: each edge at the device
 // pixel nearest its logical position, rounded as Qt rounds the widget's own area.
@@ -123,20 +118,12 @@ void CanvasWidget::drawLine(QPointF from, QPointF to, const CanvasPen& pen)
     if (m_picture.size().isEmpty()) {
         return;
     }
-    m_picture.record({from, to, pen});
-    const qreal ratio = m_picture.ratio();
-    // Along a row or down a column: the run-time draws no other lines.
-    if (from.y() == to.y()) {
-        const LineCover<int> cover =
-            deviceCover(logicalCover(from.y(), from.x(), to.x(), pen.width, pen.dotted), ratio);
-        markDirty(m_picture.horizontalLine(cover.from, cover.to, cover.first,
-                                           devicePen(cover, pen.pixel)));
-    } else {
-        const LineCover<int> cover =
-            deviceCover(logicalCover(from.x(), from.y(), to.y(), pen.width, pen.dotted), ratio);
-        markDirty(
-            m_picture.verticalLine(cover.from, cover.to, cover.first, devicePen(cover, pen.pixel)));
-    }
+    const CanvasLine line{from, to, pen};
+    m_picture.record(line);
+    const LineCover<int> cover = deviceCover(logicalCover(line), m_picture.ratio());
+    const DevicePen ink{cover.width, cover.dotted, pen.pixel, cover.dotPhase};
+    markDirty(alongRow(line) ? m_picture.horizontalLine(cover.from, cover.to, cover.first, ink)
+                             : m_picture.verticalLine(cover.from, cover.to, cover.first, ink));
 }
 
 void CanvasWidget::markDirty(const PixelRect& devicePixels)

@@ -51,20 +51,8 @@ void paintDrawing(QPainter& painter, QSizeF size, QRgb background,
     painter.setClipRect(area, Qt::IntersectClip);
     painter.fillRect(area, QColor::fromRgb(background));
     for (const CanvasLine& line : lines) {
-        const CanvasPen& pen = line.pen;
-        const QColor color = QColor::fromRgb(pen.pixel);
-        // Along a row or down a column: the canvas draws no other lines.
-        if (line.from.y() == line.to.y()) {
-            paintCover(
-                painter,
-                logicalCover(line.from.y(), line.from.x(), line.to.x(), pen.width, pen.dotted),
-                Qt::Horizontal, color);
-        } else {
-            paintCover(
-                painter,
-                logicalCover(line.from.x(), line.from.y(), line.to.y(), pen.width, pen.dotted),
-                Qt::Vertical, color);
-        }
+        paintCover(painter, logicalCover(line), alongRow(line) ? Qt::Horizontal : Qt::Vertical,
+                   QColor::fromRgb(line.pen.pixel));
     }
     painter.restore();
 }

@@ -83,19 +83,16 @@ void Raster::fill(const PixelRect& rect, std::uint32_t pixel)
     }
 }
 
-void Raster::fillRow(int y, std::uint32_t pixel)
-{
-    if (y >= 0 && y < m_height) {
-        fillPixels(row(y), m_width, pixel);
-    }
-}
-
-void Raster::streamRow(int y, std::uint32_t pixel)
+void Raster::fillRow(int y, std::uint32_t pixel, bool past)
 {
     if (y < 0 || y >= m_height) {
         return;
     }
 #if defined(__SSE2__)
+    if (!past) {
+        fillPixels(row(y), m_width, pixel);
+        return;
+    }
     std::uint32_t* pixels = row(y);
     constexpr int PerStore = sizeof(__m128i) / sizeof pixel;
     int x = 0;
@@ -111,7 +108,7 @@ void Raster::streamRow(int y, std::uint32_t pixel)
         pixels[x] = pixel;
     }
 #else
-    fillRow(y, pixel);
+    fillPixels(row(y), m_width, pixel);
 #endif
 }
 

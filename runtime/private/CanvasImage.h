@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "private/LineCover.h"
 #include "private/Raster.h"
 
 #include <QImage>
@@ -27,6 +28,21 @@ struct CanvasLine {
     QPointF to;
     CanvasPen pen;
 };
+
+// Along a row, or else down a column: the canvas draws no other lines.
+inline bool alongRow(const CanvasLine& line)
+{
+    return line.from.y() == line.to.y();
+}
+
+// What the line covers, in logical pixels.
+inline LineCover<double> logicalCover(const CanvasLine& line)
+{
+    return alongRow(line) ? logicalCover(line.from.y(), line.from.x(), line.to.x(), line.pen.width,
+                                         line.pen.dotted)
+                          : logicalCover(line.from.x(), line.from.y(), line.to.y(), line.pen.width,
+                                         line.pen.dotted);
+}
 
 // The picture a canvas keeps, in device pixels. It draws exactly what it is told, but as late
 // and as row-wise as it can, because passes over the memory are what a redraw costs: a clear,
@@ -83,9 +99,12 @@ private:
     Raster raster();
     // Writes a row that waits for its pixels; `past` the cache, as for a large picture.
     void finishRow(Raster& pixels, int y, bool past = false);
+    // Writes into row `y` of `pixels` what a row waiting as `color` (RowDotted or a colour)
+    // holds; nothing for RowDrawn.
+    void writeWaiting(Raster& pixels, int y, std::uint32_t color, bool past) const;
     // Writes the waiting vertical lines into the rows above `bottom`; the rest wait on.
     void writePendingColumns(int bottom = std::numeric_limits<int>::max());
-    const std::vector<std::uint32_t>& dottedRow(std::uint32_t under, const DevicePen& pen);
+    void makeDottedRow(std::uint32_t under, const DevicePen& pen);
 
     QImage m_image;
     qreal m_ratio = 1.0;

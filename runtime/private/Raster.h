@@ -72,12 +72,10 @@ public:
 
     void fill(std::uint32_t pixel);
     void fill(const PixelRect& rect, std::uint32_t pixel);
-    void fillRow(int y, std::uint32_t pixel);
-    // As fillRow, for a row that nothing reads soon: its stores go past the cache, so the
-    // memory is only written, not first read as well. streamed() orders them with what follows.
-    void streamRow(int y, std::uint32_t pixel);
-    // Row `y` made a copy of `pixels`, as many as the image is wide; `past` the cache as
-    // streamRow does.
+    // `past` the cache, for a row that nothing reads soon: the memory is only written, not
+    // first read as well. streamed() orders such stores with what follows.
+    void fillRow(int y, std::uint32_t pixel, bool past = false);
+    // Row `y` made a copy of `pixels`, as many as the image is wide; `past` as fillRow.
     void copyRow(int y, const std::uint32_t* pixels, bool past);
     static void streamed();
 

@@ -194,6 +194,19 @@ void describe(const ProjectHeader& project)
     QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
 }
 
+// What every start does before Qt starts.
+void prepareProcess()
+{
+    preferUtf8OverPlainC();
+    detail::chooseEventDispatcher();
+}
+
+int buildFailure(const ProjectHeader& project, const std::logic_error& fault)
+{
+    std::fprintf(stderr, "%s: %s\n", project.name().c_str(), fault.what());
+    return ExitBuildFailure;
+}
+
 } // namespace
 
 std::string ProjectHeader::name() const
@@ -207,8 +220,7 @@ std::string ProjectHeader::name() const
 
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
-    preferUtf8OverPlainC();
-    detail::chooseEventDispatcher();
+    prepareProcess();
     // Read before Qt takes its options off the command line.
     const bool styleChosen = detail::qtOptionValue(argc, argv, "style").has_value();
     platformStart::begin(platformFailure(project.name(), argc, argv));
@@ -236,8 +248,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     try {
         form = project.startupForm();
     } catch (const std::logic_error& fault) {
-        std::fprintf(stderr, "%s: %s\n", project.name().c_str(), fault.what());
-        return ExitBuildFailure;
+        return buildFailure(project, fault);
     }
     // The window lives until the event loop has returned: a procedure still on the stack when
     // it unloads goes on using it.
@@ -251,7 +262,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
                         const std::function<int()>& job)
 {
-    preferUtf8OverPlainC();
+    prepareProcess();
     // Whatever the session offers: nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nor does a windowing system or a widget style count: Qt is not given them, and what a
@@ -274,10 +285,12 @@ int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
     detail::useStoredLook(false);
     describe(project);
     try {
+        // As an event's procedure runs: its drawing reaches the screen once, at its end, and
+        // event processing between its lines has nothing to paint.
+        const detail::ProcedureScope scope;
         return job();
     } catch (const std::logic_error& fault) {
-        std::fprintf(stderr, "%s: %s\n", project.name().c_str(), fault.what());
-        return ExitBuildFailure;
+        return buildFailure(project, fault);
     }
 }
 

@@ -43,7 +43,6 @@ struct SessionState {
     // may be due.
     WakeUpAlarm skipEnds;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
-    DialogAnswers dialogAnswers;
     bool ending = false;
     int exitStatus = ExitSuccess;
 };
@@ -246,11 +245,6 @@ void setEventProcessingHook(std::function<void()> hook)
 int deepestEventProcessing()
 {
     return state().deepestEventProcessing;
-}
-
-DialogAnswers& dialogAnswers()
-{
-    return state().dialogAnswers;
 }
 
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)

@@ -4,7 +4,6 @@
 // How procedures run: the run-time's bookkeeping behind events, DoEvents and the end of the
 // program. Used by the controls and the window; not by the window's own code.
 
-#include "runtime/Dialogs.h"
 #include "runtime/Events.h"
 
 #include <chrono>
@@ -80,14 +79,6 @@ int exitStatus();
 
 // For tests, through runtime::testing.
 void setEventProcessingHook(std::function<void()> hook);
-// The standard dialogs' answers in the user's place: a dialog with an answer is not shown.
-struct DialogAnswers {
-    std::function<std::optional<std::string>(const SaveFileRequest&, const std::string& folder)>
-        saveFile;
-    std::function<void(const std::string& text, MessageKind kind)> message;
-    std::function<bool(QPrinter& printer)> print;
-};
-DialogAnswers& dialogAnswers();
 int deepestEventProcessing();
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
 void setLongestSkip(std::chrono::microseconds longest);

@@ -2,6 +2,8 @@
 #include "private/Dispatch.h"
 
 #include "private/PendingEvents.h"
+#include "private/ProcedureScope.h"
+#include "private/Session.h"
 #include "private/WakeUpAlarm.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"

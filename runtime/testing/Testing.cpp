@@ -5,8 +5,9 @@
 #include "private/CanvasImage.h"
 #include "private/CanvasWidget.h"
 #include "private/DialogAnswers.h"
-#include "private/Dispatch.h"
 #include "private/PendingEvents.h"
+#include "private/ProcedureScope.h"
+#include "private/Session.h"
 #include "private/StoredLook.h"
 #include "runtime/PictureBox.h"
 

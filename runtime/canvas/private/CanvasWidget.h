@@ -2,7 +2,7 @@
 #pragma once
 
 #include "private/CanvasImage.h"
-#include "private/Dispatch.h"
+#include "private/ProcedureScope.h"
 #include "private/WidgetAccessible.h"
 
 #include <QAccessible>

@@ -6,58 +6,11 @@
 
 #include "runtime/Events.h"
 
-#include <chrono>
-#include <functional>
-#include <memory>
-
 namespace runtime {
 class Form;
-class RuntimeError;
 } // namespace runtime
 
 namespace runtime::detail {
-
-struct SessionState;
-
-// Owns the run-time's process-wide state: the procedures running, the loaded windows, the work
-// waiting for idle, the end of the program and the tests' hooks. runtime::start makes one for
-// the program's run; a test makes its own through runtime::testing::Session. At most one exists
-// at a time, made after the QApplication, and every window is gone before it. Each starts from
-// nothing.
-class Session {
-public:
-    Session();
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-private:
-    std::unique_ptr<SessionState> m_state;
-};
-
-// Marks one procedure as running. When the outermost one returns, the deferred screen
-// updates are made, so that a procedure's drawing reaches the screen once, at its end.
-class ProcedureScope {
-public:
-    ProcedureScope();
-    ~ProcedureScope();
-    ProcedureScope(const ProcedureScope&) = delete;
-    ProcedureScope& operator=(const ProcedureScope&) = delete;
-};
-
-bool insideProcedure();
-
-// Work deferred until no procedure is running.
-class IdleWork {
-public:
-    virtual void runAtIdle() = 0;
-
-protected:
-    ~IdleWork() = default;
-};
-
-void queueAtIdle(IdleWork& work);
-void cancelAtIdle(IdleWork& work);
 
 // Runs a procedure that the event loop raised: an error it does not trap ends the program.
 void runFromEventLoop(const Form& form, const Procedure& procedure);
@@ -76,11 +29,5 @@ void formUnloaded();
 // True once an untrapped error has been met: no further procedure runs.
 bool programEnding();
 int exitStatus();
-
-// For tests, through runtime::testing.
-void setEventProcessingHook(std::function<void()> hook);
-int deepestEventProcessing();
-void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
-void setLongestSkip(std::chrono::microseconds longest);
 
 } // namespace runtime::detail

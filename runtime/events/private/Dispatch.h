@@ -6,25 +6,18 @@
 
 #include "runtime/Events.h"
 
-namespace runtime {
-class Form;
-} // namespace runtime
-
 namespace runtime::detail {
 
+class Window;
+
 // Runs a procedure that the event loop raised: an error it does not trap ends the program.
-void runFromEventLoop(const Form& form, const Procedure& procedure);
+void runFromEventLoop(const Window& window, const Procedure& procedure);
 // Runs a procedure that code raised (by choosing an option, say): errors reach that code.
-void runFromCode(const Form& form, const Procedure& procedure);
+void runFromCode(const Window& window, const Procedure& procedure);
 // Runs a command the user gave (by its shortcut or from a menu) as the event loop raised it,
 // but not before the running procedures have returned: a command sees the window as it shows,
 // not half redrawn.
-void runCommand(const Form& form, const Procedure& procedure);
-
-void registerForm(Form& form);
-void unregisterForm(Form& form);
-// Called when a window unloads: the program ends when none is left.
-void formUnloaded();
+void runCommand(const Window& window, const Procedure& procedure);
 
 // True once an untrapped error has been met: no further procedure runs.
 bool programEnding();

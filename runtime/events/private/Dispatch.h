@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// How procedures run: the run-time's bookkeeping behind events, DoEvents and the end of the
-// program. Used by the controls and the window; not by the window's own code.
+// How procedures are raised, from the event loop, from code and as commands, and the end of
+// the program. Used by the controls and the window; not by the window's own code.
 
 #include "runtime/Events.h"
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,11 +58,11 @@ std::string fromTo(int low, int high)
     return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
-int wholeNumber(const std::string& option, const std::string& value, int low, int high)
+int wholeNumber(const std::string& option, const std::string& value, form::Range range)
 {
     const std::optional<int> number = numberIn(value);
-    if (!number || *number < low || *number > high) {
-        refuse(option, value, fromTo(low, high));
+    if (!number || *number < range.low || *number > range.high) {
+        refuse(option, value, fromTo(range.low, range.high));
     }
     return *number;
 }
@@ -96,14 +95,9 @@ bool eitherOf(const std::string& option, const std::string& value, const std::st
 runtime::ColorValue colourFrom(const std::string& option, const std::string& value,
                                const form::Form1& window)
 {
-    int first = std::numeric_limits<int>::max();
-    int last = std::numeric_limits<int>::min();
-    for (const runtime::PictureBox* swatch : window.Pic) {
-        first = std::min(first, *swatch->Index());
-        last = std::max(last, *swatch->Index());
-    }
-    const std::string takes = "a palette index from " + std::to_string(first) + " to " +
-                              std::to_string(last) + ", or #rrggbb";
+    const form::Range swatches = window.gridRanges().swatch;
+    const std::string takes = "a palette index from " + std::to_string(swatches.low) + " to " +
+                              std::to_string(swatches.high) + ", or #rrggbb";
     constexpr std::size_t Written = 7;
     if (value.starts_with('#')) {
         const std::optional<int> rgb = numberIn(std::string_view(value).substr(1), 16);
@@ -113,23 +107,10 @@ runtime::ColorValue colourFrom(const std::string& option, const std::string& val
         return runtime::RGB(*rgb >> 16 & 0xFF, *rgb >> 8 & 0xFF, *rgb & 0xFF);
     }
     const std::optional<int> index = numberIn(value);
-    if (!index || *index < first || *index > last) {
+    if (!index || *index < swatches.low || *index > swatches.high) {
         refuse(option, value, takes);
     }
-    return window.Pic[*index].BackColor();
-}
-
-// The thicknesses the window's list offers.
-std::pair<int, int> thicknesses(const form::Form1& window)
-{
-    int low = std::numeric_limits<int>::max();
-    int high = std::numeric_limits<int>::min();
-    for (int entry = 0; entry < window.Combo1.ListCount(); ++entry) {
-        const int thickness = numberIn(window.Combo1.List(entry)).value_or(low);
-        low = std::min(low, thickness);
-        high = std::max(high, thickness);
-    }
-    return {low, high};
+    return window.swatchColour(*index);
 }
 
 // What the command line asks of the window, within what its controls offer.
@@ -144,15 +125,14 @@ form::GridChoice choiceFrom(const RenderValues& values, const form::Form1& windo
         choice.interior = sizeFrom(*value);
     }
     if (const std::string* value = given(Spacing)) {
-        choice.spacing = static_cast<std::int16_t>(
-            wholeNumber(Spacing, *value, window.HScroll1.Min(), window.HScroll1.Max()));
+        choice.spacing =
+            static_cast<std::int16_t>(wholeNumber(Spacing, *value, window.gridRanges().spacing));
     }
     if (const std::string* value = given(Unit)) {
         choice.millimetres = eitherOf(Unit, *value, "px", "mm");
     }
     if (const std::string* value = given(Thickness)) {
-        const auto [low, high] = thicknesses(window);
-        choice.thickness = wholeNumber(Thickness, *value, low, high);
+        choice.thickness = wholeNumber(Thickness, *value, window.gridRanges().thickness);
     }
     if (const std::string* value = given(Style)) {
         choice.dotted = eitherOf(Style, *value, "solid", "dotted");
@@ -180,7 +160,7 @@ int renderValues(const RenderValues& values, const std::string& program)
         form::Form1 window;
         window.Show();
         window.takeGridChoice(choiceFrom(values, window));
-        runtime::SavePicture(window.Picture1, path->second);
+        window.saveGridTo(path->second);
         return 0;
     } catch (const BadValue& bad) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), bad.message.c_str());

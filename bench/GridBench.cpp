@@ -34,6 +34,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+using runtime::testing::widgetOf;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -82,7 +84,7 @@ void pressForRedraw(form::Form1& window, Qt::MouseButton button, int swatch)
 {
     const QPointF inside(4, 4);
     QMouseEvent press(QEvent::MouseButtonPress, inside, inside, button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.Pic[swatch].widget(), &press);
+    QCoreApplication::sendEvent(widgetOf(window.Pic[swatch]), &press);
 }
 
 // The finished picture: the canvas defers what it can, and a paint would finish the rest.
@@ -287,9 +289,9 @@ int measureOnScreen()
 {
     const Case c{{{3840, 2160}, 1, {"w1-solid", 1, false}}, 1};
     form::Form1& window = prepare(c);
-    window.widget()->move(0, 0);
+    widgetOf(window)->move(0, 0);
     QScreen* screen = QGuiApplication::primaryScreen();
-    const WId canvas = window.Picture1.widget()->winId();
+    const WId canvas = widgetOf(window.Picture1)->winId();
     const auto shows = [&](QRgb color) {
         return screen->grabWindow(canvas, 100, 100, 1, 1).toImage().pixel(0, 0) == color;
     };
@@ -532,8 +534,8 @@ int main(int argc, char* argv[])
             continue;
         }
         auto window = std::make_unique<form::Form1>();
-        window->widget()->setScreen(screen);
-        window->widget()->move(screen->geometry().topLeft());
+        widgetOf(*window)->setScreen(screen);
+        widgetOf(*window)->move(screen->geometry().topLeft());
         window->Show();
         windows[ratio] = std::move(window);
     }

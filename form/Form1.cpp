@@ -93,6 +93,11 @@ void Form1::Com_Exit_Click()
 
 void Form1::Command1_Click()
 {
+    redraw();
+}
+
+void Form1::redraw()
+{
     m_redraw();
 }
 

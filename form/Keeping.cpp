@@ -4,10 +4,14 @@
 // picture made without a user.
 
 #include "form/Form1.h"
+#include "runtime/Conversions.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Picture.h"
 #include "runtime/Printer.h"
 #include "runtime/Units.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace form {
 
@@ -55,7 +59,7 @@ void Form1::saveGrid()
         return;
     }
     try {
-        runtime::SavePicture(Picture1, *path);
+        saveGridTo(*path);
     } catch (const runtime::RuntimeError& error) {
         runtime::MsgBox(*this, SaveTitle, error.what(), runtime::MessageKind::Critical);
     }
@@ -91,6 +95,35 @@ void Form1::printGrid()
     } catch (const runtime::RuntimeError& error) {
         runtime::MsgBox(*this, PrintTitle, error.what(), runtime::MessageKind::Critical);
     }
+}
+
+void Form1::saveGridTo(const std::string& path) const
+{
+    runtime::SavePicture(Picture1, path);
+}
+
+GridRanges Form1::gridRanges() const
+{
+    GridRanges ranges{.spacing = {.low = HScroll1.Min(), .high = HScroll1.Max()},
+                      .thickness = {.low = std::numeric_limits<int>::max(),
+                                    .high = std::numeric_limits<int>::min()},
+                      .swatch = {.low = std::numeric_limits<int>::max(),
+                                 .high = std::numeric_limits<int>::min()}};
+    for (int entry = 0; entry < Combo1.ListCount(); ++entry) {
+        const int thickness = runtime::toInteger(Combo1.List(entry));
+        ranges.thickness.low = std::min(ranges.thickness.low, thickness);
+        ranges.thickness.high = std::max(ranges.thickness.high, thickness);
+    }
+    for (const runtime::PictureBox* swatch : Pic) {
+        ranges.swatch.low = std::min(ranges.swatch.low, *swatch->Index());
+        ranges.swatch.high = std::max(ranges.swatch.high, *swatch->Index());
+    }
+    return ranges;
+}
+
+runtime::ColorValue Form1::swatchColour(int index) const
+{
+    return Pic[index].BackColor();
 }
 
 void Form1::takeGridChoice(const GridChoice& choice)
@@ -134,7 +167,7 @@ void Form1::takeGridChoice(const GridChoice& choice)
         Picture1.setBackColor(*choice.background);
     }
     showColoursInUse();
-    Command1_Click();
+    redraw();
 }
 
 } // namespace form

@@ -4,6 +4,7 @@
 // What a user does to the grid window's control panel, through its widgets' events.
 
 #include "form/Form1.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -14,7 +15,7 @@ namespace testing {
 
 inline QScrollBar* scrollBar(form::Form1& window)
 {
-    return static_cast<QScrollBar*>(window.HScroll1.widget());
+    return static_cast<QScrollBar*>(runtime::testing::widgetOf(window.HScroll1));
 }
 
 // A click on the spacing's left or right arrow.
@@ -26,14 +27,14 @@ inline void clickArrow(form::Form1& window, bool right)
 
 inline void clickOption(runtime::OptionButton& option)
 {
-    QTest::mouseClick(option.widget(), Qt::LeftButton);
+    QTest::mouseClick(runtime::testing::widgetOf(option), Qt::LeftButton);
 }
 
 // Opens the thickness list, walks down to the entry, and takes it with Return or leaves the
 // list with Escape.
 inline void chooseThickness(form::Form1& window, int thickness, bool take = true)
 {
-    auto* list = static_cast<QComboBox*>(window.Combo1.widget());
+    auto* list = static_cast<QComboBox*>(runtime::testing::widgetOf(window.Combo1));
     list->showPopup();
     QAbstractItemView* entries = list->view();
     QTest::keyClick(entries, Qt::Key_Home);
@@ -47,7 +48,7 @@ inline void chooseThickness(form::Form1& window, int thickness, bool take = true
 // the lines; the middle one redraws alone.
 inline void pressSwatch(form::Form1& window, int index, Qt::MouseButton button)
 {
-    QTest::mouseClick(window.Pic[index].widget(), button);
+    QTest::mouseClick(runtime::testing::widgetOf(window.Pic[index]), button);
 }
 
 // The window's size for a canvas interior of `interior`: the canvas starts 120 pixels from the

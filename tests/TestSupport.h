@@ -110,7 +110,7 @@ inline QRect deviceRect(const QRect& logical, qreal ratio)
 // Where a canvas lies in its window, in logical pixels.
 inline QRect placeOf(const runtime::PictureBox& box)
 {
-    const QWidget* canvas = box.widget();
+    const QWidget* canvas = runtime::testing::widgetOf(box);
     return {canvas->mapTo(canvas->window(), QPoint(0, 0)), canvas->size()};
 }
 
@@ -125,7 +125,8 @@ inline QString canvasMismatch(const QImage& screen, const runtime::PictureBox& b
     const QRect canvas = placeOf(box);
     const QRect interior =
         deviceRect(runtime::testing::interiorOf(box).translated(canvas.topLeft()), ratio);
-    const QRgb border = box.widget()->palette().color(QPalette::WindowText).rgb();
+    const QRgb border =
+        runtime::testing::widgetOf(box)->palette().color(QPalette::WindowText).rgb();
     const QRect checked = deviceRect(canvas, ratio) & area & screen.rect();
     for (int y = checked.top(); y <= checked.bottom(); ++y) {
         for (int x = checked.left(); x <= checked.right(); ++x) {

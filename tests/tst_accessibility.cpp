@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QTest>
 
+using runtime::testing::widgetOf;
+
 using namespace runtime;
 
 namespace {
@@ -99,7 +101,7 @@ public:
 
 QAccessibleInterface* accessible(const Control& control)
 {
-    return QAccessible::queryAccessibleInterface(control.widget());
+    return QAccessible::queryAccessibleInterface(widgetOf(control));
 }
 
 QAccessibleInterface* accessible(QWidget* widget)
@@ -109,7 +111,7 @@ QAccessibleInterface* accessible(QWidget* widget)
 
 QAccessibleInterface* listOf(const ComboBox& list)
 {
-    return accessible(static_cast<QComboBox*>(list.widget())->view());
+    return accessible(static_cast<QComboBox*>(widgetOf(list))->view());
 }
 
 } // namespace
@@ -143,9 +145,9 @@ private:
 QWidget* named(const Window& window, const QString& name)
 {
     if (name == "window") {
-        return window.widget();
+        return widgetOf(window);
     }
-    return window.widget()->findChild<QWidget*>(name);
+    return widgetOf(window)->findChild<QWidget*>(name);
 }
 
 void TestAccessibility::rolesAndNames_data()
@@ -193,7 +195,7 @@ void TestAccessibility::hiddenControlsAreLeftOut()
 {
     Window window;
     window.Show();
-    QAccessibleInterface* top = accessible(window.widget());
+    QAccessibleInterface* top = accessible(widgetOf(window));
     QStringList children;
     for (int i = 0; i < top->childCount(); ++i) {
         QAccessibleInterface* child = top->child(i);
@@ -244,7 +246,7 @@ void TestAccessibility::namedActionsRunAsTheUsersPresses()
     };
     const QStringList byUser = run([&](Window& window) {
         // The interior is 15 pixels wide inside the border: its middle pixel is the eighth.
-        QTest::mousePress(window.Swatch[0].widget(), button, {}, QPoint(8, 8));
+        QTest::mousePress(widgetOf(window.Swatch[0]), button, {}, QPoint(8, 8));
     });
     const QStringList byAction = run(
         [&](Window& window) { accessible(window.Swatch[0])->actionInterface()->doAction(action); });
@@ -267,8 +269,8 @@ void TestAccessibility::lockedFieldCannotBeChanged()
     QCOMPARE(text->text(0, -1), QStringLiteral("7 mm"));
     QCOMPARE(field->text(QAccessible::Value), QStringLiteral("7 mm"));
     // Each character is where the field shows it, and found there again.
-    const QRect shown(window.Field.widget()->mapToGlobal(QPoint(0, 0)),
-                      window.Field.widget()->size());
+    const QRect shown(widgetOf(window.Field)->mapToGlobal(QPoint(0, 0)),
+                      widgetOf(window.Field)->size());
     for (int offset = 0; offset < text->characterCount(); ++offset) {
         const QRect box = text->characterRect(offset);
         QVERIFY2(shown.contains(box), qPrintable(QString::number(offset)));
@@ -294,7 +296,7 @@ void TestAccessibility::labelNamesItsControl()
     QAccessibleInterface* caption = accessible(named(window, "Caption"));
     const auto labelled = caption->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
-    QCOMPARE(labelled.front().first->object(), window.Field.widget());
+    QCOMPARE(labelled.front().first->object(), widgetOf(window.Field));
 }
 
 void TestAccessibility::listIsNamedAndShowsItsChoice()
@@ -312,7 +314,7 @@ void TestAccessibility::listIsNamedAndShowsItsChoice()
     // The chosen entry is the selected one, whoever chose it.
     QVERIFY(entries->child(1)->state().selected);
     QVERIFY(!entries->child(0)->state().selected);
-    auto* box = static_cast<QComboBox*>(window.List.widget());
+    auto* box = static_cast<QComboBox*>(widgetOf(window.List));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(window.log, (QStringList{"List_Click 2", "List_Click 3"}));
@@ -369,11 +371,11 @@ void TestAccessibility::picturesTakeFocusFromTheKeyboardOnly()
 {
     Window window;
     window.Show();
-    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
-    window.Bar.widget()->setFocus();
-    QTest::mousePress(window.Swatch[1].widget(), Qt::LeftButton, {}, QPoint(8, 8));
-    QCOMPARE(QApplication::focusWidget(), window.Bar.widget());
-    QCOMPARE(window.Swatch[1].widget()->focusPolicy(), Qt::TabFocus);
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
+    widgetOf(window.Bar)->setFocus();
+    QTest::mousePress(widgetOf(window.Swatch[1]), Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(QApplication::focusWidget(), widgetOf(window.Bar));
+    QCOMPARE(widgetOf(window.Swatch[1])->focusPolicy(), Qt::TabFocus);
 }
 
 void TestAccessibility::focusIsShown_data()
@@ -393,7 +395,7 @@ void TestAccessibility::focusIsShown()
 
     Window window;
     window.Show();
-    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
     QWidget* widget = named(window, control);
     widget->clearFocus();
     const QImage before = widget->grab().toImage();
@@ -436,7 +438,7 @@ void TestAccessibility::marksStandOutFromTheBox()
     PictureBox& box = window.Swatch[swatch];
     box.setMarks(marks);
     QCOMPARE(box.Marks(), marks);
-    const QImage shown = box.widget()->grab().toImage();
+    const QImage shown = widgetOf(box)->grab().toImage();
     const QColor background = QColor::fromRgb(toPixel(box.BackColor()));
     // The interior runs from 1 to 15; its outer ring is the focus ring's.
     const auto corner = [&](QPoint at, bool marked) {

@@ -6,12 +6,15 @@
 
 #include "runtime/Application.h"
 #include "runtime/Form.h"
+#include "runtime/testing/Testing.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
 #include <QTest>
 #include <QWidget>
+
+using runtime::testing::widgetOf;
 
 using namespace runtime;
 
@@ -46,7 +49,7 @@ public:
             seen.version = QApplication::applicationVersion();
             seen.desktopFileName = QGuiApplication::desktopFileName();
             seen.applicationIconSizes = QApplication::windowIcon().availableSizes();
-            seen.windowIconSizes = widget()->windowIcon().availableSizes();
+            seen.windowIconSizes = widgetOf(*this)->windowIcon().availableSizes();
             seen.qtsOwnDispatcher =
                 QAbstractEventDispatcher::instance()->inherits("QEventDispatcherUNIX");
             Unload(*this);

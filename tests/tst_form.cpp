@@ -23,6 +23,8 @@
 #include <functional>
 #include <stdexcept>
 
+using runtime::testing::widgetOf;
+
 using namespace runtime;
 
 namespace {
@@ -177,12 +179,12 @@ void TestForm::buildsControlsAsStored()
 {
     Panel panel;
     QCOMPARE(panel.Caption(), std::string("Panel"));
-    QCOMPARE(panel.widget()->size(), QSize(300, 200));
+    QCOMPARE(widgetOf(panel)->size(), QSize(300, 200));
     // The window measures in twips until told otherwise; inside a frame it is always twips.
     QCOMPARE(panel.ScaleMode(), ScaleUnit::Twips);
     QCOMPARE(panel.Box.Left(), 1500.0F);
     QCOMPARE(panel.Bar.Top(), 1500.0F);
-    QCOMPARE(panel.Bar.widget()->geometry(), QRect(0, 100, 100, 17));
+    QCOMPARE(widgetOf(panel.Bar)->geometry(), QRect(0, 100, 100, 17));
     panel.setScaleMode(ScaleUnit::Pixels);
     QCOMPARE(panel.Box.Left(), 100.0F);
     QCOMPARE(panel.Bar.Top(), 1500.0F);
@@ -247,7 +249,7 @@ void TestForm::userChoiceRaisesTheClick()
     Panel panel;
     panel.Show();
     panel.log.clear();
-    auto* dashed = static_cast<QAbstractButton*>(panel.Style[1].widget());
+    auto* dashed = static_cast<QAbstractButton*>(widgetOf(panel.Style[1]));
     QTest::mouseClick(dashed, Qt::LeftButton);
     QTest::mouseClick(dashed, Qt::LeftButton);
     QCOMPARE(panel.log, QStringList{"Style_Click(1)"});
@@ -262,7 +264,7 @@ void TestForm::listIndexInCodeRaisesTheClick()
     QCOMPARE(panel.List.Text(), std::string("3"));
     panel.Show();
     panel.log.clear();
-    auto* list = static_cast<QComboBox*>(panel.List.widget());
+    auto* list = static_cast<QComboBox*>(widgetOf(panel.List));
     // A user's choice, made with the keyboard on the closed list.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Up);
@@ -289,7 +291,7 @@ void TestForm::scrollBarChangesOnceThePositionChanged()
     panel.Show();
     panel.Bar.setValue(7);
     panel.Bar.setValue(7);
-    auto* bar = static_cast<QScrollBar*>(panel.Bar.widget());
+    auto* bar = static_cast<QScrollBar*>(widgetOf(panel.Bar));
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     // Dragging the thumb moves it without changing the position until it is let go.
@@ -324,10 +326,10 @@ void TestForm::mouseDownReportsIndexButtonShiftAndPosition()
     Panel panel;
     panel.Show();
     panel.log.clear();
-    QWidget* red = panel.Swatch[1].widget();
+    QWidget* red = widgetOf(panel.Swatch[1]);
     QTest::mousePress(red, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 7));
     QTest::mouseRelease(red, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 7));
-    QTest::mousePress(panel.Swatch[0].widget(), Qt::MiddleButton, Qt::NoModifier, QPoint(1, 1));
+    QTest::mousePress(widgetOf(panel.Swatch[0]), Qt::MiddleButton, Qt::NoModifier, QPoint(1, 1));
     QTest::mouseMove(red, QPoint(3, 3));
     // Positions are in the box's own unit, pixels, from the corner inside the border.
     QCOMPARE(panel.log,
@@ -354,15 +356,15 @@ void TestForm::storedFirstLiesOnTop()
 {
     Panel panel;
     panel.Show();
-    QWidget* window = panel.widget();
-    QCOMPARE(window->childAt(10, 10), panel.Upper.widget());
+    QWidget* window = widgetOf(panel);
+    QCOMPARE(window->childAt(10, 10), widgetOf(panel.Upper));
 }
 
 void TestForm::tabOrderFollowsTabIndexes()
 {
     Panel panel;
     QStringList order;
-    QWidget* widget = panel.Upper.widget();
+    QWidget* widget = widgetOf(panel.Upper);
     for (int i = 0; i < 9; ++i) {
         order << widget->objectName();
         widget = widget->nextInFocusChain();
@@ -378,9 +380,9 @@ void TestForm::accessKeyPressesTheButton()
 {
     Panel panel;
     panel.Show();
-    QVERIFY(QTest::qWaitForWindowActive(panel.widget()));
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(panel)));
     panel.log.clear();
-    QTest::keyClick(panel.widget()->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(widgetOf(panel)->windowHandle(), Qt::Key_G, Qt::AltModifier);
     // The button shows itself pressed for a moment before it clicks.
     QTRY_COMPARE(panel.log, QStringList{"Upper_Click"});
 }
@@ -391,9 +393,9 @@ void TestForm::showLoadsOnceThenResizes()
     QVERIFY(panel.log.isEmpty());
     panel.setScaleMode(ScaleUnit::Pixels);
     panel.Show();
-    panel.widget()->hide();
+    widgetOf(panel)->hide();
     panel.Show();
-    panel.widget()->resize(320, 240);
+    widgetOf(panel)->resize(320, 240);
     QCOMPARE(panel.log, (QStringList{"Load", "Resize 300x200", "Resize 320x240"}));
 }
 
@@ -403,9 +405,9 @@ void TestForm::minimisingIsAResizeToNothing()
     panel.setScaleMode(ScaleUnit::Pixels);
     panel.Show();
     panel.log.clear();
-    panel.widget()->setWindowState(Qt::WindowMinimized);
+    widgetOf(panel)->setWindowState(Qt::WindowMinimized);
     QCOMPARE(panel.ScaleWidth(), 0.0F);
-    panel.widget()->setWindowState(Qt::WindowNoState);
+    widgetOf(panel)->setWindowState(Qt::WindowNoState);
     QCOMPARE(panel.log, (QStringList{"Resize 0x0", "Resize 300x200"}));
 }
 
@@ -432,18 +434,18 @@ void TestForm::paintsQuietlyAtAnySize()
     panel.Show();
     QCoreApplication::processEvents();
     // Once painted with no area at all, then grown and shrunk again before the next paint.
-    panel.widget()->resize(0, 0);
+    widgetOf(panel)->resize(0, 0);
     QCoreApplication::processEvents();
-    panel.widget()->resize(160, 50);
-    panel.widget()->resize(size);
+    widgetOf(panel)->resize(160, 50);
+    widgetOf(panel)->resize(size);
     // Changes waiting to reach the screen, in the canvas and in other controls.
     panel.Swatch[0].setBackColor(RGB(0, 255, 0));
     panel.Bar.setValue(2);
     panel.Box.setCaption("Changed");
     QCoreApplication::processEvents();
-    panel.widget()->resize(300, 200);
+    widgetOf(panel)->resize(300, 200);
     QCoreApplication::processEvents();
-    QCOMPARE(panel.widget()->size(), QSize(300, 200));
+    QCOMPARE(widgetOf(panel)->size(), QSize(300, 200));
 }
 
 void TestForm::unloadingEndsEventsAndDoEvents()
@@ -454,21 +456,21 @@ void TestForm::unloadingEndsEventsAndDoEvents()
     QCOMPARE(DoEvents(), 1);
     Unload(panel);
     QVERIFY(!panel.isLoaded());
-    QVERIFY(!panel.widget()->isVisible());
+    QVERIFY(!widgetOf(panel)->isVisible());
     QCOMPARE(DoEvents(), 0);
     panel.log.clear();
     // An unloaded window raises nothing and is not shown again.
     panel.Unit[1].setValue(true);
     panel.Show();
     QVERIFY(panel.log.isEmpty());
-    QVERIFY(!panel.widget()->isVisible());
+    QVERIFY(!widgetOf(panel)->isVisible());
 }
 
 void TestForm::closingTheWindowUnloadsIt()
 {
     Panel panel;
     panel.Show();
-    QVERIFY(panel.widget()->close());
+    QVERIFY(widgetOf(panel)->close());
     QVERIFY(!panel.isLoaded());
     QCOMPARE(loadedFormCount(), 0);
 }
@@ -487,21 +489,21 @@ void TestForm::unloadedWhileShowingStaysHidden()
     Panel panel;
     panel.duringResize = [&] {
         if (byClosing) {
-            panel.widget()->close();
+            widgetOf(panel)->close();
         } else {
             Unload(panel);
         }
     };
     panel.Show();
     QVERIFY(!panel.isLoaded());
-    QVERIFY(!panel.widget()->isVisible());
+    QVERIFY(!widgetOf(panel)->isVisible());
     QCoreApplication::processEvents();
-    QVERIFY(!panel.widget()->isVisible());
+    QVERIFY(!widgetOf(panel)->isVisible());
     // Nothing shows it again.
-    panel.widget()->showFullScreen();
-    panel.widget()->setWindowState(Qt::WindowMaximized);
-    panel.widget()->show();
-    QVERIFY(!panel.widget()->isVisible());
+    widgetOf(panel)->showFullScreen();
+    widgetOf(panel)->setWindowState(Qt::WindowMaximized);
+    widgetOf(panel)->show();
+    QVERIFY(!widgetOf(panel)->isVisible());
 }
 
 // Some 17 million device pixels of background, painted in parts so that input is answered in
@@ -509,16 +511,16 @@ void TestForm::unloadedWhileShowingStaysHidden()
 void TestForm::hugeWindowIsPaintedInParts()
 {
     Panel panel;
-    const qreal ratio = panel.widget()->devicePixelRatioF();
+    const qreal ratio = widgetOf(panel)->devicePixelRatioF();
     const QSize size(static_cast<int>(4096 / ratio), static_cast<int>(4200 / ratio));
-    panel.widget()->resize(size);
-    ::testing::PaintEvents paints(panel.widget());
+    widgetOf(panel)->resize(size);
+    ::testing::PaintEvents paints(widgetOf(panel));
     panel.Show();
     QTRY_VERIFY(paints.restPaintedApart(QRect(QPoint(), size)));
-    const QColor background = panel.widget()->palette().color(QPalette::Window);
+    const QColor background = widgetOf(panel)->palette().color(QPalette::Window);
     const auto corner = [&] {
         const QImage shown =
-            panel.widget()->screen()->grabWindow(panel.widget()->winId()).toImage();
+            widgetOf(panel)->screen()->grabWindow(widgetOf(panel)->winId()).toImage();
         return shown.pixelColor(shown.width() - 1, shown.height() - 1);
     };
     QTRY_COMPARE(corner(), background);

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using runtime::testing::widgetOf;
+
 using form::Form1;
 using runtime::RGB;
 using testing::chooseThickness;
@@ -39,7 +41,7 @@ struct Layout {
 
 Layout layoutOf(const Form1& window)
 {
-    return {window.Picture1.widget()->geometry(), window.Frame1.widget()->y(), window.Caption()};
+    return {widgetOf(window.Picture1)->geometry(), widgetOf(window.Frame1)->y(), window.Caption()};
 }
 
 // Where a control's caption would need more room than the control gives it.
@@ -175,6 +177,8 @@ private slots:
 
     void startsWithTheStoredSettings();
     void startsWithTheStoredLayout();
+    void offersWhatItsControlsOffer();
+    void redrawDrawsTheGridAnew();
     void swatchesHoldTheirColours_data();
     void swatchesHoldTheirColours();
     void captionsFitTheirControls();
@@ -236,7 +240,7 @@ void TestForm1::startsWithTheStoredSettings()
     QCOMPARE(static_cast<int>(window.Picture1.DrawStyle()), 6);
     QCOMPARE(window.Picture1.BackColor(), RGB(255, 255, 255));
     QVERIFY(window.Picture1.AutoRedraw());
-    QCOMPARE(window.LineColor, RGB(155, 155, 155));
+    QCOMPARE(window.lineColor(), RGB(155, 155, 155));
     QCOMPARE(window.ScaleMode(), runtime::ScaleUnit::Pixels);
 }
 
@@ -244,19 +248,48 @@ void TestForm1::startsWithTheStoredLayout()
 {
     Form1 window;
     window.Show();
-    QCOMPARE(window.widget()->size(), QSize(935, 604));
-    QCOMPARE(window.Picture1.widget()->geometry(), QRect(120, 0, 815, 604));
+    QCOMPARE(widgetOf(window)->size(), QSize(935, 604));
+    QCOMPARE(widgetOf(window.Picture1)->geometry(), QRect(120, 0, 815, 604));
     QCOMPARE(window.Picture1.ScaleWidth(), 813.0F);
     QCOMPARE(window.Picture1.ScaleHeight(), 602.0F);
-    QCOMPARE(window.Frame1.widget()->geometry(), QRect(0, 377, 113, 217));
-    QCOMPARE(window.HScroll1.widget()->geometry(), QRect(8, 16, 97, 9));
-    QCOMPARE(window.Com_Exit.widget()->geometry(), QRect(8, 192, 97, 17));
+    QCOMPARE(widgetOf(window.Frame1)->geometry(), QRect(0, 377, 113, 217));
+    QCOMPARE(widgetOf(window.HScroll1)->geometry(), QRect(8, 16, 97, 9));
+    QCOMPARE(widgetOf(window.Com_Exit)->geometry(), QRect(8, 192, 97, 17));
     // Update is switched off and not drawn, also where a taller window moves the panel down.
     QVERIFY(!window.Command1.Enabled());
-    QVERIFY(!window.Command1.widget()->isVisible());
-    window.widget()->resize(935, 900);
-    QVERIFY(window.widget()->childAt(window.Command1.widget()->geometry().center()) !=
-            window.Command1.widget());
+    QVERIFY(!widgetOf(window.Command1)->isVisible());
+    widgetOf(window)->resize(935, 900);
+    QVERIFY(widgetOf(window)->childAt(widgetOf(window.Command1)->geometry().center()) !=
+            widgetOf(window.Command1));
+}
+
+// What a choice made without the controls may ask for: the scroll bar's spacings, the list's
+// thicknesses, the palette's indices.
+void TestForm1::offersWhatItsControlsOffer()
+{
+    Form1 window;
+    const form::GridRanges offered = window.gridRanges();
+    QCOMPARE(offered.spacing.low, 1);
+    QCOMPARE(offered.spacing.high, 160);
+    QCOMPARE(offered.thickness.low, 1);
+    QCOMPARE(offered.thickness.high, 7);
+    QCOMPARE(offered.swatch.low, 0);
+    QCOMPARE(offered.swatch.high, 17);
+}
+
+// The redraw by its name: the grid of the settings as they are, on a cleared canvas.
+void TestForm1::redrawDrawsTheGridAnew()
+{
+    Form1 window;
+    window.Show();
+    const QImage grid = testing::imageOf(window.Picture1).copy();
+    const int redrawsBefore = window.redrawsFinished();
+    window.Picture1.Line(5.0F, 5.0F, 5.0F, 15.0F, RGB(255, 0, 0));
+    QVERIFY(testing::imageOf(window.Picture1) != grid);
+    window.redraw();
+    QCOMPARE(window.redrawsFinished(), redrawsBefore + 1);
+    QVERIFY(testing::imageOf(window.Picture1) == grid);
+    QCOMPARE(window.Caption(), expectedTitle(30, 40));
 }
 
 void TestForm1::swatchesHoldTheirColours_data()
@@ -284,7 +317,8 @@ void TestForm1::swatchesHoldTheirColours()
     window.Show();
     const runtime::PictureBox& swatch = window.Pic[index];
     QCOMPARE(swatch.BackColor(), color);
-    QCOMPARE(swatch.widget()->geometry(), QRect(8 + 16 * place.x(), 96 + 16 * place.y(), 17, 17));
+    QCOMPARE(window.swatchColour(index), color);
+    QCOMPARE(widgetOf(swatch)->geometry(), QRect(8 + 16 * place.x(), 96 + 16 * place.y(), 17, 17));
     QCOMPARE(testing::colorsIn(testing::imageOf(swatch)),
              QString::number(runtime::toPixel(color) & 0xFFFFFFu, 16));
 }
@@ -294,7 +328,7 @@ void TestForm1::captionsFitTheirControls()
     Form1 window;
     window.Show();
     QStringList clipped;
-    for (QWidget* widget : window.widget()->findChildren<QWidget*>()) {
+    for (QWidget* widget : widgetOf(window)->findChildren<QWidget*>()) {
         const QString problem = clippedCaption(widget);
         if (!problem.isEmpty()) {
             clipped << problem;
@@ -302,8 +336,8 @@ void TestForm1::captionsFitTheirControls()
     }
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
     // The frame's caption stays within the frame.
-    QVERIFY(window.Frame1.widget()->fontMetrics().horizontalAdvance("Controls") + 10 <
-            window.Frame1.widget()->width());
+    QVERIFY(widgetOf(window.Frame1)->fontMetrics().horizontalAdvance("Controls") + 10 <
+            widgetOf(window.Frame1)->width());
 }
 
 void TestForm1::tabOrderFollowsTheStoredIndexes()
@@ -323,7 +357,7 @@ void TestForm1::tabOrderFollowsTheStoredIndexes()
              << "Combo1"
              << "HScroll1";
     QStringList order;
-    QWidget* widget = window.HScroll1.widget();
+    QWidget* widget = widgetOf(window.HScroll1);
     while (order.size() < expected.size()) {
         order << widget->objectName();
         do {
@@ -331,8 +365,8 @@ void TestForm1::tabOrderFollowsTheStoredIndexes()
         } while (widget->focusPolicy() == Qt::NoFocus || !widget->isEnabled());
     }
     QCOMPARE(order, expected);
-    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
-    QCOMPARE(window.widget()->focusWidget(), window.HScroll1.widget());
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
+    QCOMPARE(widgetOf(window)->focusWidget(), widgetOf(window.HScroll1));
 }
 
 void TestForm1::resizing_data()
@@ -372,7 +406,7 @@ void TestForm1::resizing()
 
     Form1 window;
     window.Show();
-    window.widget()->resize(size);
+    widgetOf(window)->resize(size);
     const Layout layout = layoutOf(window);
     QCOMPARE(layout.canvas, canvas);
     QCOMPARE(layout.frameTop, frameTop);
@@ -385,17 +419,17 @@ void TestForm1::minimisingChangesNothingUntilRestored()
 {
     Form1 window;
     window.Show();
-    window.widget()->resize(1000, 700);
+    widgetOf(window)->resize(1000, 700);
     const Layout before = layoutOf(window);
     const QImage picture = testing::imageOf(window.Picture1).copy();
-    window.widget()->setWindowState(Qt::WindowMinimized);
+    widgetOf(window)->setWindowState(Qt::WindowMinimized);
     const Layout minimised = layoutOf(window);
     QCOMPARE(minimised.canvas, before.canvas);
     QCOMPARE(minimised.frameTop, before.frameTop);
     QCOMPARE(minimised.title, before.title);
     QCOMPARE(testing::imageOf(window.Picture1), picture);
-    window.widget()->setWindowState(Qt::WindowNoState);
-    window.widget()->resize(900, 650);
+    widgetOf(window)->setWindowState(Qt::WindowNoState);
+    widgetOf(window)->resize(900, 650);
     QCOMPARE(layoutOf(window).canvas, QRect(120, 0, 780, 650));
 }
 
@@ -406,26 +440,26 @@ void TestForm1::canvasWithoutMemoryKeepsItsLastPicture()
 {
     Form1 window;
     window.Show();
-    window.widget()->resize(1000, 700);
+    widgetOf(window)->resize(1000, 700);
     const Layout before = layoutOf(window);
     const QImage picture = testing::imageOf(window.Picture1).copy();
     {
         const testing::PictureAllocations refused(false);
-        window.widget()->resize(1200, 800);
+        widgetOf(window)->resize(1200, 800);
         const Layout now = layoutOf(window);
         QCOMPARE(now.canvas, before.canvas);
         QCOMPARE(now.frameTop, before.frameTop);
         QCOMPARE(now.title, before.title);
         QCOMPARE(testing::imageOf(window.Picture1), picture);
         // A right press on the black swatch redraws the grid in black, on the same picture.
-        QTest::mousePress(window.Pic[12].widget(), Qt::RightButton);
+        QTest::mousePress(widgetOf(window.Pic[12]), Qt::RightButton);
         const QImage& redrawn = testing::imageOf(window.Picture1);
         QCOMPARE(redrawn.size(), picture.size());
         QCOMPARE(testing::pixelAt(redrawn, 0, 0), RGB(0, 0, 0));
         QCOMPARE(window.Caption(), before.title);
         QCOMPARE(refused.sizes().size(), 1);
     }
-    window.widget()->resize(1200, 801);
+    widgetOf(window)->resize(1200, 801);
     const Layout recovered = layoutOf(window);
     QCOMPARE(recovered.canvas, QRect(120, 0, 1080, 801));
     QCOMPARE(recovered.frameTop, 574);
@@ -445,16 +479,16 @@ void TestForm1::exitEndsTheProgram()
     QFETCH(QString, how);
     Form1 window;
     window.Show();
-    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
     if (how == "click") {
-        QTest::mouseClick(window.Com_Exit.widget(), Qt::LeftButton);
+        QTest::mouseClick(widgetOf(window.Com_Exit), Qt::LeftButton);
     } else if (how == "key") {
-        QTest::keyClick(window.widget()->windowHandle(), Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(widgetOf(window)->windowHandle(), Qt::Key_X, Qt::AltModifier);
     } else {
-        window.widget()->close();
+        widgetOf(window)->close();
     }
     QTRY_VERIFY(!window.isLoaded());
-    QVERIFY(!window.widget()->isVisible());
+    QVERIFY(!widgetOf(window)->isVisible());
     QCOMPARE(runtime::loadedFormCount(), 0);
 }
 
@@ -524,7 +558,7 @@ void TestForm1::settingReactions()
 
     Form1 window;
     window.Show();
-    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
     for (const QString& step : before) {
         userActions().value(step)(window);
     }
@@ -545,7 +579,7 @@ void TestForm1::settingReactions()
     QCOMPARE(window.Caption(),
              expectedTitle(static_cast<int>(602 / unit / window.HScroll1.Value()),
                            static_cast<int>(813 / unit / window.HScroll1.Value())));
-    QCOMPARE(window.LineColor, RGB(155, 155, 155));
+    QCOMPARE(window.lineColor(), RGB(155, 155, 155));
     QCOMPARE(window.Picture1.BackColor(), RGB(255, 255, 255));
 }
 
@@ -584,7 +618,7 @@ void TestForm1::palette()
     const int redrawsBefore = window.redrawsFinished();
     for (const QString& press : presses) {
         const QStringList parts = press.split(' ');
-        QWidget* swatch = window.Pic[parts[0].toInt()].widget();
+        QWidget* swatch = widgetOf(window.Pic[parts[0].toInt()]);
         const QString& what = parts[1];
         const QPoint inside(8, 8);
         if (what == "left") {
@@ -608,7 +642,7 @@ void TestForm1::palette()
         }
     }
     QCOMPARE(window.redrawsFinished() - redrawsBefore, redraws);
-    QCOMPARE(window.LineColor, lineColor);
+    QCOMPARE(window.lineColor(), lineColor);
     QCOMPARE(window.Picture1.BackColor(), background);
     // The grid's lines at 0 and 20, the background between them.
     const QImage& image = testing::imageOf(window.Picture1);
@@ -622,7 +656,7 @@ void TestForm1::swatchColourIsReadAtThePress()
     Form1 window;
     window.Show();
     window.Pic[3].setBackColor(RGB(1, 2, 3));
-    QTest::mousePress(window.Pic[3].widget(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mousePress(widgetOf(window.Pic[3]), Qt::LeftButton, {}, QPoint(4, 4));
     QCOMPARE(window.Picture1.BackColor(), RGB(1, 2, 3));
 }
 
@@ -678,7 +712,7 @@ void TestForm1::coloursInUseAreMarked()
     if (!press.isEmpty()) {
         const QString name = press.section(' ', 0, 0);
         const QString how = press.section(' ', 1);
-        QWidget* swatch = swatchNamed(name).widget();
+        QWidget* swatch = widgetOf(swatchNamed(name));
         if (how == "right") {
             QTest::mousePress(swatch, Qt::RightButton, {}, QPoint(8, 8));
         } else if (how == "space") {
@@ -693,11 +727,11 @@ void TestForm1::coloursInUseAreMarked()
         const bool drawn = name == lines;
         QCOMPARE(swatch->Marks(),
                  (behind ? runtime::TopLeftMark : 0) | (drawn ? runtime::BottomRightMark : 0));
-        const QString description = accessible(swatch->widget())->text(QAccessible::Description);
+        const QString description = accessible(widgetOf(*swatch))->text(QAccessible::Description);
         QCOMPARE(description.contains("In use for the background"), behind);
         QCOMPARE(description.contains("In use for the lines"), drawn);
     }
-    QCOMPARE(accessible(window.Picture1.widget())->text(QAccessible::Description), canvas);
+    QCOMPARE(accessible(widgetOf(window.Picture1))->text(QAccessible::Description), canvas);
 }
 
 void TestForm1::accessibleRolesAndNames_data()
@@ -735,7 +769,7 @@ void TestForm1::accessibleRolesAndNames()
     Form1 window;
     window.Show();
     QWidget* widget =
-        control == "Form1" ? window.widget() : window.widget()->findChild<QWidget*>(control);
+        control == "Form1" ? widgetOf(window) : widgetOf(window)->findChild<QWidget*>(control);
     QVERIFY(widget != nullptr);
     QAccessibleInterface* shown = accessible(widget);
     QCOMPARE(int(shown->role()), role);
@@ -759,9 +793,9 @@ void TestForm1::accessibleTreeHoldsTheShownControls()
             }
         }
     };
-    walk(accessible(window.widget()));
+    walk(accessible(widgetOf(window)));
     QStringList expected;
-    for (QWidget* widget : window.widget()->findChildren<QWidget*>()) {
+    for (QWidget* widget : widgetOf(window)->findChildren<QWidget*>()) {
         if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_") &&
             !widget->isHidden()) {
             expected << widget->objectName();
@@ -779,7 +813,7 @@ void TestForm1::accessibleNamesContainTheCaptions()
 {
     Form1 window;
     window.Show();
-    for (QWidget* widget : window.widget()->findChildren<QWidget*>()) {
+    for (QWidget* widget : widgetOf(window)->findChildren<QWidget*>()) {
         QString caption;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             caption = button->text().remove('&');
@@ -793,7 +827,7 @@ void TestForm1::accessibleNamesContainTheCaptions()
         QVERIFY2(name.contains(caption, Qt::CaseInsensitive),
                  qPrintable(widget->objectName() + ": " + name));
     }
-    QVERIFY(accessible(window.Pic[7].widget())
+    QVERIFY(accessible(widgetOf(window.Pic[7]))
                 ->text(QAccessible::Description)
                 .startsWith(QStringLiteral("Click for the background")));
 }
@@ -806,12 +840,12 @@ void TestForm1::listAndFieldAreLabelled()
         const auto labels = accessible(labelled)->relations(QAccessible::Label);
         return labels.size() == 1 ? labels.front().first->object() : nullptr;
     };
-    QCOMPARE(labelOf(window.Combo1.widget()), window.lblLineThickness.widget());
-    QCOMPARE(labelOf(window.Text1.widget()), window.Label1.widget());
-    QAccessibleInterface* list = accessible(window.Combo1.widget());
+    QCOMPARE(labelOf(widgetOf(window.Combo1)), widgetOf(window.lblLineThickness));
+    QCOMPARE(labelOf(widgetOf(window.Text1)), widgetOf(window.Label1));
+    QAccessibleInterface* list = accessible(widgetOf(window.Combo1));
     QCOMPARE(list->text(QAccessible::Value), QStringLiteral("1"));
     // The field shows, and cannot be changed from outside.
-    QAccessibleInterface* field = accessible(window.Text1.widget());
+    QAccessibleInterface* field = accessible(widgetOf(window.Text1));
     QVERIFY(field->editableTextInterface() == nullptr);
     QCOMPARE(field->textInterface()->text(0, -1), QStringLiteral("20 px"));
 }
@@ -843,14 +877,14 @@ void TestForm1::fieldShowsItsWholeText()
     window.HScroll1.setValue(static_cast<std::int16_t>(spacing));
     const QString text = QString::number(spacing) + (millimetres ? " mm" : " px");
     QCOMPARE(QString::fromStdString(window.Text1.Text()), text);
-    QWidget* field = window.Text1.widget();
+    QWidget* field = widgetOf(window.Text1);
     QCOMPARE(field->size(), QSize(41, 19));
     const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
     const QRect inside = field->rect().adjusted(frame, frame, -frame, -frame);
     const QRect whole = inkOfText(text, field->font());
     for (bool focused : {false, true}) {
         if (focused) {
-            QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+            QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
             // Where a click at the end of a long text would scroll it.
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, 9));
             QVERIFY(field->hasFocus());
@@ -878,8 +912,8 @@ void TestForm1::gridSizeStandsOnTheFieldsBaseline()
     window.Show();
     // Digits alone: they stand on the baseline with nothing below it.
     window.Text1.setText("20");
-    QWidget* label = window.Label1.widget();
-    QWidget* field = window.Text1.widget();
+    QWidget* label = widgetOf(window.Label1);
+    QWidget* field = widgetOf(window.Text1);
     const QImage caption = label->grab().toImage();
     const QRect captionInk = inkOf(caption, label->palette().color(QPalette::Window).rgb());
     const QImage shown = field->grab().toImage();
@@ -895,13 +929,13 @@ void TestForm1::thicknessKeepsClearOfTheList()
 {
     Form1 window;
     window.Show();
-    QWidget* label = window.lblLineThickness.widget();
+    QWidget* label = widgetOf(window.lblLineThickness);
     const QImage caption = label->grab().toImage();
     const QRect ink = inkOf(caption, label->palette().color(QPalette::Window).rgb());
-    QVERIFY2(label->x() + ink.left() > window.Combo1.widget()->geometry().right(),
+    QVERIFY2(label->x() + ink.left() > widgetOf(window.Combo1)->geometry().right(),
              qPrintable(QStringLiteral("caption from %1, list to %2")
                             .arg(label->x() + ink.left())
-                            .arg(window.Combo1.widget()->geometry().right())));
+                            .arg(widgetOf(window.Combo1)->geometry().right())));
     QVERIFY(QRect(QPoint(0, 0), label->size()).contains(ink));
     QCOMPARE(ink.width(), inkOfText("Thickness", label->font()).width());
 }
@@ -911,8 +945,8 @@ void TestForm1::focusIsShownAtStart()
 {
     Form1 window;
     window.Show();
-    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
-    QWidget* bar = window.HScroll1.widget();
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
+    QWidget* bar = widgetOf(window.HScroll1);
     QVERIFY(bar->hasFocus());
     const QImage shown = bar->grab().toImage();
     const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();

@@ -3,6 +3,7 @@
 // spacing beyond the canvas; and what happens when actions arrive at the redraw's
 // event-processing points. Run at scale factors 1 and 2.
 
+#include "Form1Actions.h"
 #include "TestSupport.h"
 #include "form/Form1.h"
 #include "grid/GridRedraw.h"
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <optional>
+
+using runtime::testing::widgetOf;
 
 using form::Form1;
 using runtime::ColorValue;
@@ -111,15 +114,15 @@ struct Picture {
 Picture pictureOf(const Form1& window)
 {
     return {testing::imageOf(window.Picture1).copy(), window.Caption(),
-            window.Picture1.widget()->geometry()};
+            widgetOf(window.Picture1)->geometry()};
 }
 
 // Minimising leaves everything as it is; restoring redraws with the settings unchanged.
 Picture cleanRedraw(Form1& window)
 {
     runtime::testing::setEventProcessingHook({});
-    window.widget()->setWindowState(Qt::WindowMinimized);
-    window.widget()->setWindowState(Qt::WindowNoState);
+    widgetOf(window)->setWindowState(Qt::WindowMinimized);
+    widgetOf(window)->setWindowState(Qt::WindowNoState);
     return pictureOf(window);
 }
 
@@ -129,24 +132,26 @@ using Action = std::function<void(Form1&, int point)>;
 const QMap<QString, Action>& actions()
 {
     static const QMap<QString, Action> table{
-        {"grow", [](Form1& w, int) { w.widget()->resize(w.widget()->size() + QSize(37, 23)); }},
-        {"shrink", [](Form1& w, int) { w.widget()->resize(w.widget()->size() - QSize(100, 80)); }},
-        {"narrow beyond the canvas", [](Form1& w, int) { w.widget()->resize(100, 604); }},
-        {"minimise", [](Form1& w, int) { w.widget()->setWindowState(Qt::WindowMinimized); }},
+        {"grow", [](Form1& w, int) { widgetOf(w)->resize(widgetOf(w)->size() + QSize(37, 23)); }},
+        {"shrink",
+         [](Form1& w, int) { widgetOf(w)->resize(widgetOf(w)->size() - QSize(100, 80)); }},
+        {"narrow beyond the canvas", [](Form1& w, int) { widgetOf(w)->resize(100, 604); }},
+        {"minimise", [](Form1& w, int) { widgetOf(w)->setWindowState(Qt::WindowMinimized); }},
         {"recolour and resize",
          [](Form1& w, int) {
-             w.LineColor = RGB(0, 0, 0);
+             // Black lines on navy, as the palette gives them.
+             testing::pressSwatch(w, 12, Qt::RightButton);
              w.Picture1.setBackColor(RGB(0, 0, 128));
-             w.widget()->resize(w.widget()->size() + QSize(1, 0));
+             widgetOf(w)->resize(widgetOf(w)->size() + QSize(1, 0));
          }},
         {"respace and resize",
          [](Form1& w, int) {
              w.HScroll1.setValue(7);
-             w.widget()->resize(w.widget()->size() + QSize(0, 1));
+             widgetOf(w)->resize(widgetOf(w)->size() + QSize(0, 1));
          }},
         {"resize back and forth",
          [](Form1& w, int point) {
-             w.widget()->resize(900 + point % 2 * 40, 600 + point % 3 * 10);
+             widgetOf(w)->resize(900 + point % 2 * 40, 600 + point % 3 * 10);
          }},
     };
     return table;
@@ -224,7 +229,7 @@ void TestGridRedraw::spacingBeyondTheHeight()
     Form1 window;
     window.Show();
     window.HScroll1.setValue(160);
-    window.widget()->resize(935, 102);
+    widgetOf(window)->resize(935, 102);
     QCOMPARE(window.Picture1.ScaleHeight(), 100.0F);
     QCOMPARE(window.Caption(), expectedTitle(0, 5));
     const QImage& image = testing::imageOf(window.Picture1);
@@ -238,7 +243,7 @@ void TestGridRedraw::millimetreGrid()
 {
     Form1 window;
     window.Show();
-    window.widget()->resize(935, 605);
+    widgetOf(window)->resize(935, 605);
     window.Option1[1].setValue(true);
     QCOMPARE(window.Text1.Text(), std::string("20 mm"));
     const float height = window.Picture1.ScaleHeight();
@@ -290,7 +295,7 @@ void TestGridRedraw::redrawingAgainChangesNothing()
 {
     Form1 window;
     window.Show();
-    window.widget()->resize(777, 555);
+    widgetOf(window)->resize(777, 555);
     const Picture first = pictureOf(window);
     const Picture second = cleanRedraw(window);
     QCOMPARE(second.title, first.title);
@@ -334,10 +339,10 @@ void TestGridRedraw::actionsDuringARedraw()
         }
     });
     // The redraw for this resize has 36 event-processing points: 36 rows at spacing 20.
-    window.widget()->resize(935, 710);
+    widgetOf(window)->resize(935, 710);
     QVERIFY(point >= firstPoint + points - 1);
-    if (window.widget()->isMinimized()) {
-        window.widget()->setWindowState(Qt::WindowNoState);
+    if (widgetOf(window)->isMinimized()) {
+        widgetOf(window)->setWindowState(Qt::WindowNoState);
     }
     const Picture interleaved = pictureOf(window);
     const Picture clean = cleanRedraw(window);
@@ -370,23 +375,23 @@ void TestGridRedraw::endingDuringARedraw()
     runtime::testing::setEventProcessingHook([&] {
         if (++point == 5) {
             if (how == "close") {
-                window.widget()->close();
+                widgetOf(window)->close();
             } else {
-                static_cast<QAbstractButton*>(window.Com_Exit.widget())->click();
+                static_cast<QAbstractButton*>(widgetOf(window.Com_Exit))->click();
             }
         }
     });
-    window.widget()->resize(1200, 900);
+    widgetOf(window)->resize(1200, 900);
     // The redraw stopped at that very point: no further line, no title.
     QCOMPARE(point, 5);
     QCOMPARE(window.Caption(), before);
     QVERIFY(!window.isLoaded());
-    QVERIFY(!window.widget()->isVisible());
+    QVERIFY(!widgetOf(window)->isVisible());
     // Nothing brings it back.
-    window.widget()->resize(800, 600);
+    widgetOf(window)->resize(800, 600);
     window.Show();
     QCOMPARE(point, 5);
-    QVERIFY(!window.widget()->isVisible());
+    QVERIFY(!widgetOf(window)->isVisible());
 }
 
 QTEST_MAIN(TestGridRedraw)

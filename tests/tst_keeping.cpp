@@ -27,6 +27,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using runtime::testing::widgetOf;
+
 using form::Form1;
 using runtime::ColorValue;
 using runtime::RGB;
@@ -54,7 +56,7 @@ struct Grid {
 // activation behind on the offscreen platform, which the shortcuts need.
 void chooseThickness(Form1& window, int thickness)
 {
-    QWidget* list = window.Combo1.widget();
+    QWidget* list = widgetOf(window.Combo1);
     QTest::keyClick(list, Qt::Key_Home);
     for (int entry = 1; entry < thickness; ++entry) {
         QTest::keyClick(list, Qt::Key_Down);
@@ -343,7 +345,7 @@ private:
     std::unique_ptr<Form1> openWindow();
     void give(Form1& window, const QKeySequence& keys)
     {
-        QTest::keySequence(window.widget(), keys);
+        QTest::keySequence(widgetOf(window), keys);
     }
     // Sets the grid up and saves it by Ctrl+S as `name` in the test's folder.
     QString saveWith(Form1& window, const Grid& grid, const QString& name);
@@ -398,8 +400,8 @@ std::unique_ptr<Form1> TestKeeping::openWindow()
 {
     auto window = std::make_unique<Form1>();
     window->Show();
-    window->widget()->activateWindow();
-    if (!QTest::qWaitForWindowActive(window->widget())) {
+    widgetOf(*window)->activateWindow();
+    if (!QTest::qWaitForWindowActive(widgetOf(*window))) {
         return nullptr;
     }
     return window;
@@ -428,7 +430,7 @@ void TestKeeping::copyPutsTheCanvasOnTheClipboard()
     const auto window = openWindow();
     QVERIFY(window);
     setUp(*window, grid);
-    const QImage look = window->widget()->grab().toImage();
+    const QImage look = widgetOf(*window)->grab().toImage();
     const QImage canvas = testing::imageOf(window->Picture1).copy();
     const std::string title = window->Caption();
 
@@ -438,7 +440,7 @@ void TestKeeping::copyPutsTheCanvasOnTheClipboard()
     QCOMPARE(copied.size(), canvas.size());
     QVERIFY(samePixels(copied, canvas));
     // Nothing in the window changed.
-    QVERIFY(samePixels(window->widget()->grab().toImage(), look));
+    QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
     QCOMPARE(window->Caption(), title);
 }
 
@@ -446,11 +448,11 @@ void TestKeeping::canvasMenuOffersTheCommands()
 {
     const auto window = openWindow();
     QVERIFY(window);
-    const QImage look = window->widget()->grab().toImage();
-    QWidget* canvas = window->Picture1.widget();
+    const QImage look = widgetOf(*window)->grab().toImage();
+    QWidget* canvas = widgetOf(window->Picture1);
     // A right press as the window system delivers it, which asks for the canvas's menu.
-    const QPoint inside = canvas->mapTo(window->widget(), canvas->rect().center());
-    QTest::mouseClick(window->widget()->windowHandle(), Qt::RightButton, {}, inside);
+    const QPoint inside = canvas->mapTo(widgetOf(*window), canvas->rect().center());
+    QTest::mouseClick(widgetOf(*window)->windowHandle(), Qt::RightButton, {}, inside);
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QStringList entries;
@@ -462,12 +464,12 @@ void TestKeeping::canvasMenuOffersTheCommands()
     QTest::keyClick(menu, Qt::Key_C);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QVERIFY(samePixels(QGuiApplication::clipboard()->image(), testing::imageOf(window->Picture1)));
-    QVERIFY(samePixels(window->widget()->grab().toImage(), look));
+    QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
 
     // The control panel has no such menu.
-    QWidget* frame = window->Frame1.widget();
-    QTest::mouseClick(window->widget()->windowHandle(), Qt::RightButton, {},
-                      frame->mapTo(window->widget(), QPoint(frame->width() - 3, 3)));
+    QWidget* frame = widgetOf(window->Frame1);
+    QTest::mouseClick(widgetOf(*window)->windowHandle(), Qt::RightButton, {},
+                      frame->mapTo(widgetOf(*window), QPoint(frame->width() - 3, 3)));
     QApplication::processEvents();
     QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
@@ -662,10 +664,10 @@ void TestKeeping::printsGridPaper()
         printer.setCopyCount(copies);
         return true;
     };
-    const QImage look = window->widget()->grab().toImage();
+    const QImage look = widgetOf(*window)->grab().toImage();
     give(*window, Print);
     QCOMPARE(m_messages, QStringList());
-    QVERIFY(samePixels(window->widget()->grab().toImage(), look));
+    QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
     QCOMPARE(pageCount(path), copies);
 
     constexpr int Dpi = 300;
@@ -762,7 +764,7 @@ void TestKeeping::failedSaveLeavesEverythingAsItWas()
     m_restrictionKind = static_cast<Restriction::Kind>(restriction);
     m_saveAs = path.toStdString();
     const QImage canvas = testing::imageOf(window->Picture1).copy();
-    const QImage look = window->widget()->grab().toImage();
+    const QImage look = widgetOf(*window)->grab().toImage();
     const std::string title = window->Caption();
 
     give(*window, Save);
@@ -777,7 +779,7 @@ void TestKeeping::failedSaveLeavesEverythingAsItWas()
         QCOMPARE(contentsOf(path), before);
     }
     QVERIFY(samePixels(testing::imageOf(window->Picture1), canvas));
-    QVERIFY(samePixels(window->widget()->grab().toImage(), look));
+    QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
     QCOMPARE(window->Caption(), title);
 }
 

@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+using runtime::testing::widgetOf;
+
 // The tests' helpers, before runtime's names come into scope with runtime::testing among them.
 using ::testing::backingStoreOf;
 using ::testing::canvasMismatch;
@@ -229,7 +231,7 @@ void TestPictureBox::imageIsKeptInDevicePixels()
     CanvasWindow window;
     window.Show();
     window.Canvas.Cls();
-    const qreal ratio = window.Canvas.widget()->devicePixelRatioF();
+    const qreal ratio = widgetOf(window.Canvas)->devicePixelRatioF();
     const QImage& image = imageOf(window.Canvas);
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(image.width(), static_cast<int>(std::ceil(100 * ratio)));
@@ -352,8 +354,8 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
 {
     CanvasWindow window;
     window.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
-    QWidget* widget = window.Canvas.widget();
+    QVERIFY(QTest::qWaitForWindowExposed(widgetOf(window)));
+    QWidget* widget = widgetOf(window.Canvas);
     PaintEvents paints(widget);
     {
         runtime::testing::ProcedureScope procedure;
@@ -366,8 +368,8 @@ void TestPictureBox::screenIsUpdatedOnceWhenTheProcedureEnds()
     }
     QTRY_COMPARE(paints.count(), 1);
     // The screen shows what the image holds, device pixel for device pixel.
-    const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), window.Canvas,
-                                         backingStoreOf(window.widget())->rect());
+    const QString wrong = canvasMismatch(*backingStoreOf(widgetOf(window)), window.Canvas,
+                                         backingStoreOf(widgetOf(window))->rect());
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -427,7 +429,7 @@ void TestPictureBox::sizeWithoutItsPictureIsRefused()
         canvas.Line(0, y, canvas.ScaleWidth(), y, Ink);
     }
     canvas.Line(50, 0, 50, canvas.ScaleHeight(), Ink);
-    (void)canvas.widget()->grab();
+    (void)widgetOf(canvas)->grab();
     QCOMPARE(allocations.sizes().size(), attempts);
     QCOMPARE(imageOf(canvas).size(), picture.size());
     QCOMPARE(
@@ -442,7 +444,7 @@ void TestPictureBox::noFirstPictureRaisesOnDrawing()
     std::optional<::testing::PictureAllocations> allocations(std::in_place, false);
     CanvasWindow window;
     window.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(widgetOf(window)));
     PictureBox& canvas = window.Canvas;
     for (const auto& draw : std::initializer_list<std::function<void()>>{
              [&] { canvas.Cls(); }, [&] { canvas.Line(0, 10, 100, 10, Ink); },
@@ -455,7 +457,7 @@ void TestPictureBox::noFirstPictureRaisesOnDrawing()
         }
     }
     QCOMPARE(allocations->sizes().size(), 1);
-    const QImage shown = window.Canvas.widget()->grab().toImage();
+    const QImage shown = widgetOf(window.Canvas)->grab().toImage();
     QCOMPARE(pixelAt(shown, shown.width() / 2, shown.height() / 2), Paper);
     allocations.reset();
     canvas.setWidth(110);
@@ -470,32 +472,32 @@ void TestPictureBox::noFirstPictureRaisesOnDrawing()
 void TestPictureBox::hugePictureReachesTheScreenInParts()
 {
     CanvasWindow window;
-    const qreal ratio = window.widget()->devicePixelRatioF();
+    const qreal ratio = widgetOf(window)->devicePixelRatioF();
     const QSize interior(static_cast<int>(4096 / ratio), static_cast<int>(4200 / ratio));
     PictureBox& canvas = window.Canvas;
     canvas.setWidth(static_cast<float>(interior.width() + 2));
     canvas.setHeight(static_cast<float>(interior.height() + 2));
-    window.widget()->resize(interior + QSize(20, 20));
+    widgetOf(window)->resize(interior + QSize(20, 20));
     for (const int y : {0, interior.height() / 2, interior.height() - 1}) {
         canvas.Line(0, y, canvas.ScaleWidth(), y, Ink);
     }
     canvas.Line(interior.width() - 1, 0, interior.width() - 1, canvas.ScaleHeight(), Ink);
-    PaintEvents paints(canvas.widget());
+    PaintEvents paints(widgetOf(canvas));
     window.Show();
     QTRY_VERIFY(paints.restPaintedApart(QRect(QPoint(1, 1), interior)));
     // Where the platform's screenshot holds device pixels, they are the picture's.
     const QImage& image = imageOf(canvas);
     const auto screen = [&] {
-        return canvas.widget()
+        return widgetOf(canvas)
             ->screen()
-            ->grabWindow(window.widget()->winId())
+            ->grabWindow(widgetOf(window)->winId())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    if (screen().size() != window.widget()->size() * ratio) {
+    if (screen().size() != widgetOf(window)->size() * ratio) {
         return;
     }
-    const QPoint corner = (canvas.widget()->pos() + QPoint(1, 1)) * ratio;
+    const QPoint corner = (widgetOf(canvas)->pos() + QPoint(1, 1)) * ratio;
     const auto shownRow = [&](const QImage& shown, int y) {
         return shown.copy(corner.x(), corner.y() + y, image.width(), 1);
     };
@@ -534,20 +536,20 @@ void TestPictureBox::screenShowsThePicture()
 
     CanvasWindow window;
     PictureBox& box = window.Canvas;
-    box.widget()->move(canvas.topLeft());
+    widgetOf(box)->move(canvas.topLeft());
     box.setWidth(static_cast<float>(canvas.width()));
     box.setHeight(static_cast<float>(canvas.height()));
     window.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(widgetOf(window)));
     drawLines(box);
-    PaintEvents paints(box.widget());
+    PaintEvents paints(widgetOf(box));
     QVERIFY(settle(paints, 0));
 
-    QRect repainted = QRect(QPoint(0, 0), window.widget()->size());
+    QRect repainted = QRect(QPoint(0, 0), widgetOf(window)->size());
     int before = 0;
     if (change.startsWith("a widget above")) {
         // Something in front of the canvas goes away: Qt paints what it uncovers.
-        auto cover = std::make_unique<QWidget>(window.widget());
+        auto cover = std::make_unique<QWidget>(widgetOf(window));
         cover->setAutoFillBackground(true);
         cover->setGeometry(change.endsWith("all of it") ? placeOf(box).adjusted(-3, -3, 3, 3)
                                                         : QRect(37, 23, 41, 29));
@@ -555,12 +557,12 @@ void TestPictureBox::screenShowsThePicture()
         cover->show();
         QVERIFY(settle(coverPaints, 0));
         repainted = cover->geometry();
-        backingStoreOf(window.widget())->fill(Stale);
+        backingStoreOf(widgetOf(window))->fill(Stale);
         before = paints.count();
         cover.reset();
     } else {
         QVERIFY(change == "canvas grown" || change == "canvas shrunk");
-        backingStoreOf(window.widget())->fill(Stale);
+        backingStoreOf(widgetOf(window))->fill(Stale);
         before = paints.count();
         const int by = change == "canvas grown" ? 9 : -9;
         box.setWidth(box.Width() + static_cast<float>(by));
@@ -571,7 +573,7 @@ void TestPictureBox::screenShowsThePicture()
 
     const qreal ratio = imageOf(box).devicePixelRatio();
     const QString wrong =
-        canvasMismatch(*backingStoreOf(window.widget()), box, deviceRect(repainted, ratio));
+        canvasMismatch(*backingStoreOf(widgetOf(window)), box, deviceRect(repainted, ratio));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -591,13 +593,13 @@ void TestPictureBox::movedCanvasShowsThePicture()
     CanvasWindow window;
     PictureBox& box = window.Canvas;
     window.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(widgetOf(window)));
     drawLines(box);
-    PaintEvents paints(box.widget());
+    PaintEvents paints(widgetOf(box));
     QVERIFY(settle(paints, 0));
-    box.widget()->move(box.widget()->pos() + by);
-    QTRY_COMPARE(canvasMismatch(*backingStoreOf(window.widget()), box,
-                                backingStoreOf(window.widget())->rect()),
+    widgetOf(box)->move(widgetOf(box)->pos() + by);
+    QTRY_COMPARE(canvasMismatch(*backingStoreOf(widgetOf(window)), box,
+                                backingStoreOf(widgetOf(window))->rect()),
                  QString());
 }
 
@@ -616,11 +618,11 @@ void TestPictureBox::updateCoversEveryChangedDevicePixel()
 
     CanvasWindow window;
     PictureBox& box = window.Canvas;
-    box.widget()->move(canvasAt);
+    widgetOf(box)->move(canvasAt);
     window.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(widgetOf(window)));
     box.Cls();
-    PaintEvents paints(box.widget());
+    PaintEvents paints(widgetOf(box));
     QVERIFY(settle(paints, 0));
 
     const qreal ratio = imageOf(box).devicePixelRatio();
@@ -634,7 +636,7 @@ void TestPictureBox::updateCoversEveryChangedDevicePixel()
         const int right = 45 + 2 * step;
         const int top = 20 + step;
         const int bottom = top + std::max(1, static_cast<int>(std::lround(ratio)));
-        backingStoreOf(window.widget())->fill(Stale);
+        backingStoreOf(widgetOf(window))->fill(Stale);
         const int before = paints.count();
         box.Line(static_cast<float>(left / ratio), static_cast<float>(top / ratio),
                  static_cast<float>(right / ratio), static_cast<float>(top / ratio),
@@ -642,7 +644,7 @@ void TestPictureBox::updateCoversEveryChangedDevicePixel()
         QVERIFY(settle(paints, before));
         const QRect changed =
             QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(interior.topLeft());
-        const QString wrong = canvasMismatch(*backingStoreOf(window.widget()), box, changed);
+        const QString wrong = canvasMismatch(*backingStoreOf(widgetOf(window)), box, changed);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(step) + wrong));
     }
 }

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+using runtime::testing::widgetOf;
+
 using form::Form1;
 using runtime::RGB;
 
@@ -126,7 +128,7 @@ void TestRender::rendersWhatTheWindowShows_data()
     QTest::newRow("colours written out")
         << QStringList{"--size", "100x90", "--line-colour", "#c81e0a", "--background", "#0a3214"}
         << QSize(100, 90) << SetUp([](Form1& w) {
-               w.LineColor = RGB(200, 30, 10);
+               w.takeGridChoice({.lineColor = RGB(200, 30, 10)});
                w.Picture1.setBackColor(RGB(10, 50, 20));
                // The middle button redraws and changes nothing else.
                pressSwatch(w, 0, Qt::MiddleButton);
@@ -150,13 +152,13 @@ void TestRender::rendersWhatTheWindowShows()
 
     Form1 window;
     window.Show();
-    window.widget()->resize(testing::windowFor(interior));
+    widgetOf(window)->resize(testing::windowFor(interior));
     if (setUp) {
         setUp(window);
     }
     const QImage& canvas = testing::imageOf(window.Picture1);
     // Inside a border of a pixel.
-    QCOMPARE(window.Picture1.widget()->size(), interior + QSize(2, 2));
+    QCOMPARE(widgetOf(window.Picture1)->size(), interior + QSize(2, 2));
     QCOMPARE(rendered.size(), canvas.size());
     QVERIFY(rendered.convertToFormat(QImage::Format_RGB32) ==
             canvas.convertToFormat(QImage::Format_RGB32));

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using runtime::testing::widgetOf;
+
 class TestScreenChange : public QObject {
     Q_OBJECT
 
@@ -71,7 +73,7 @@ bool sharpGrid(form::Form1& window)
 // picture at ratio 1, as a square of 2 x 2 device pixels of the canvas's interior.
 bool shownTwiceAsLarge(form::Form1& window, const QImage& kept)
 {
-    const QImage* screen = testing::backingStoreOf(window.widget());
+    const QImage* screen = testing::backingStoreOf(widgetOf(window));
     if (screen == nullptr || screen->devicePixelRatio() != 2.0) {
         return false;
     }
@@ -111,15 +113,15 @@ void TestScreenChange::aDenseScreenRedrawsSharp()
     QScreen* dense = screenAt(2);
     QVERIFY(standard != nullptr && dense != nullptr);
     form::Form1 window;
-    window.widget()->move(standard->geometry().topLeft());
+    widgetOf(window)->move(standard->geometry().topLeft());
     window.Show();
     QCOMPARE(testing::ratioOf(window.Picture1), 1.0);
     const int redraws = window.redrawsFinished();
 
     if (dragged) {
-        window.widget()->move(dense->geometry().topLeft() + QPoint(40, 30));
+        widgetOf(window)->move(dense->geometry().topLeft() + QPoint(40, 30));
     } else {
-        window.widget()->setScreen(dense);
+        widgetOf(window)->setScreen(dense);
     }
 
     QTRY_VERIFY(sharpGrid(window));
@@ -134,13 +136,13 @@ void TestScreenChange::aRefusedDensePictureIsShownScaled()
     QScreen* dense = screenAt(2);
     QVERIFY(standard != nullptr && dense != nullptr);
     form::Form1 window;
-    window.widget()->move(standard->geometry().topLeft());
+    widgetOf(window)->move(standard->geometry().topLeft());
     window.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(widgetOf(window)));
     const QImage kept = testing::imageOf(window.Picture1).copy();
 
     const testing::PictureAllocations refused(false);
-    window.widget()->setScreen(dense);
+    widgetOf(window)->setScreen(dense);
     QTRY_VERIFY(shownTwiceAsLarge(window, kept));
     QCOMPARE(testing::imageOf(window.Picture1), kept);
 }

@@ -33,6 +33,8 @@
 #include <memory>
 #include <optional>
 
+using runtime::testing::widgetOf;
+
 using form::Form1;
 using testing::chooseThickness;
 using testing::clickArrow;
@@ -158,9 +160,9 @@ const std::vector<Qt::MouseButton>& buttons()
 QSize windowSize(const Form1& window, Random& random)
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    return testing::windowSize(random, window.widget()->size(),
+    return testing::windowSize(random, widgetOf(window)->size(),
                                {.smallest = 0,
-                                .canvasLeft = window.Picture1.widget()->x(),
+                                .canvasLeft = widgetOf(window.Picture1)->x(),
                                 .screen = screen,
                                 .largest = {screen.width() * 3 / 2, screen.height() * 3 / 2}});
 }
@@ -231,14 +233,14 @@ const std::vector<Action>& actions()
         {2,
          [](Form1& w, Random& r) {
              const int delta = uniform(r, 0, 1) == 1 ? 120 : -120;
-             wheel(w.Combo1.widget(), delta);
+             wheel(widgetOf(w.Combo1), delta);
              return QStringLiteral("list: wheel %1").arg(delta);
          }},
         {8,
          [](Form1& w, Random& r) {
              const int index = uniform(r, 0, 17);
              const Qt::MouseButton button = pick(r, buttons());
-             QWidget* swatch = w.Pic[index].widget();
+             QWidget* swatch = widgetOf(w.Pic[index]);
              const QPoint at(uniform(r, 0, swatch->width() - 1),
                              uniform(r, 0, swatch->height() - 1));
              switch (uniform(r, 0, 3)) {
@@ -257,7 +259,7 @@ const std::vector<Action>& actions()
          [](Form1& w, Random& r) {
              const Key& key = pick(r, keys());
              QWidget* focus = QApplication::focusWidget();
-             QWidget* target = focus != nullptr ? focus : w.widget();
+             QWidget* target = focus != nullptr ? focus : widgetOf(w);
              QTest::keyClick(target, key.key, key.modifiers);
              return QStringLiteral("key %1 on %2")
                  .arg(key.name, target->objectName().isEmpty() ? target->metaObject()->className()
@@ -265,34 +267,34 @@ const std::vector<Action>& actions()
          }},
         {3,
          [](Form1& w, Random& r) {
-             QWidget* text = w.Text1.widget();
+             QWidget* text = widgetOf(w.Text1);
              QTest::mouseClick(text, pick(r, buttons()), {}, text->rect().center());
              return QString("click the spacing's text");
          }},
         {8,
          [](Form1& w, Random& r) {
              const QSize size = windowSize(w, r);
-             w.widget()->resize(size);
+             widgetOf(w)->resize(size);
              return QStringLiteral("resize to %1").arg(sizeText(size));
          }},
         {2,
          [](Form1& w, Random&) {
-             w.widget()->setWindowState(Qt::WindowMinimized);
+             widgetOf(w)->setWindowState(Qt::WindowMinimized);
              return QString("minimise");
          }},
         {2,
          [](Form1& w, Random&) {
-             w.widget()->setWindowState(Qt::WindowNoState);
+             widgetOf(w)->setWindowState(Qt::WindowNoState);
              return QString("restore");
          }},
         {1,
          [](Form1& w, Random&) {
-             w.widget()->setWindowState(Qt::WindowMaximized);
+             widgetOf(w)->setWindowState(Qt::WindowMaximized);
              return QString("maximise");
          }},
         {1,
          [](Form1& w, Random&) {
-             w.widget()->setWindowState(Qt::WindowFullScreen);
+             widgetOf(w)->setWindowState(Qt::WindowFullScreen);
              return QString("full screen");
          }},
     };
@@ -317,17 +319,17 @@ const std::vector<Action>& endings()
     static const std::vector<Action> table{
         {1,
          [](Form1& w, Random&) {
-             w.widget()->close();
+             widgetOf(w)->close();
              return QString("close the window");
          }},
         {1,
          [](Form1& w, Random&) {
-             QTest::mouseClick(w.Com_Exit.widget(), Qt::LeftButton);
+             QTest::mouseClick(widgetOf(w.Com_Exit), Qt::LeftButton);
              return QString("press E&xit");
          }},
         {1,
          [](Form1& w, Random&) {
-             QTest::keyClick(w.widget()->windowHandle(), Qt::Key_X, Qt::AltModifier);
+             QTest::keyClick(widgetOf(w)->windowHandle(), Qt::Key_X, Qt::AltModifier);
              awaitAccessKeyClick(w);
              return QString("Alt+X");
          }},
@@ -355,12 +357,12 @@ State stateOf(const Form1& window)
     return {testing::imageOf(window.Picture1),
             window.Caption(),
             window.Text1.Text(),
-            window.Picture1.widget()->geometry(),
+            widgetOf(window.Picture1)->geometry(),
             window.HScroll1.Value(),
             window.Picture1.DrawWidth(),
             window.Option1[1].Value(),
             window.Option2[1].Value(),
-            window.LineColor,
+            window.lineColor(),
             window.Picture1.BackColor()};
 }
 
@@ -370,10 +372,10 @@ State cleanRedrawOf(const State& settings)
 {
     Form1 fresh;
     fresh.Show();
-    fresh.LineColor = settings.lines;
+    fresh.takeGridChoice({.lineColor = settings.lines});
     fresh.Picture1.setBackColor(settings.background);
-    fresh.widget()->resize(fresh.Picture1.widget()->x() + settings.canvas.width(),
-                           settings.canvas.height());
+    widgetOf(fresh)->resize(widgetOf(fresh.Picture1)->x() + settings.canvas.width(),
+                            settings.canvas.height());
     fresh.HScroll1.setValue(static_cast<std::int16_t>(settings.spacing));
     fresh.Option1[settings.millimetres ? 1 : 0].setValue(true);
     fresh.Combo1.setListIndex(settings.thickness - 1);
@@ -396,7 +398,7 @@ public:
     {
         runtime::testing::setEventProcessingHook({});
         for (Qt::MouseButton button : buttons()) {
-            QTest::mouseRelease(m_window->widget(), button);
+            QTest::mouseRelease(widgetOf(*m_window), button);
         }
         if (QWidget* popup = QApplication::activePopupWidget()) {
             popup->close();
@@ -456,7 +458,7 @@ private:
         m_window->Show();
         // Alt+X needs the window active. The offscreen platform activates it at once, unless an
         // early action has opened the list over it; no waiting, so that a seed replays exactly.
-        m_window->widget()->activateWindow();
+        widgetOf(*m_window)->activateWindow();
         QCoreApplication::processEvents();
     }
 
@@ -494,7 +496,7 @@ private:
             ++m_pointsAfterClosing;
         }
         // A window still loading has not been shown: no user can reach it yet.
-        if (m_window->isLoaded() && m_window->widget()->isHidden()) {
+        if (m_window->isLoaded() && widgetOf(*m_window)->isHidden()) {
             return;
         }
         while (!m_due.empty() && m_due.front().point <= m_point) {
@@ -586,7 +588,7 @@ private:
     // the canvas.
     QString screenBroken(const QImage& image) const
     {
-        QWidget* window = m_window->widget();
+        QWidget* window = widgetOf(*m_window);
         if (!window->isVisible() || window->isMinimized() || image.isNull()) {
             return {};
         }
@@ -602,7 +604,7 @@ private:
     // A closed window stays closed: hidden, no redraw, no title, no event processing.
     QString closedBroken() const
     {
-        if (m_window->widget()->isVisible()) {
+        if (widgetOf(*m_window)->isVisible()) {
             return "the closed window is visible";
         }
         if (runtime::loadedFormCount() != 0) {

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+using runtime::testing::widgetOf;
+
 using namespace runtime;
 
 namespace {
@@ -61,7 +63,7 @@ public:
         onClick("Run", [this] {
             // The failing event arrives during this procedure's event processing.
             QMetaObject::invokeMethod(
-                Fail.widget(), [this] { failThroughTheWayAsked(); }, Qt::QueuedConnection);
+                widgetOf(Fail), [this] { failThroughTheWayAsked(); }, Qt::QueuedConnection);
             while (rounds < 1000 && DoEvents() > 0) {
                 ++rounds;
             }
@@ -78,14 +80,14 @@ public:
     {
         const QString way = qEnvironmentVariable("ZORVANTI_FAIL_THROUGH");
         if (way == "action") {
-            QAccessible::queryAccessibleInterface(Swatch.widget())
+            QAccessible::queryAccessibleInterface(widgetOf(Swatch))
                 ->actionInterface()
                 ->doAction("fail");
         } else if (way == "selection") {
-            auto* list = static_cast<QComboBox*>(List.widget());
+            auto* list = static_cast<QComboBox*>(widgetOf(List));
             QAccessible::queryAccessibleInterface(list->view())->tableInterface()->selectRow(1);
         } else {
-            static_cast<QAbstractButton*>(Fail.widget())->click();
+            static_cast<QAbstractButton*>(widgetOf(Fail))->click();
         }
     }
 
@@ -116,7 +118,7 @@ void TestUntrappedError::endsTheProgramWithTheMessage()
         [&](const RuntimeError& error) { reports << QString::fromStdString(error.report()); });
     Failing window;
     window.Show();
-    QTimer::singleShot(0, static_cast<QAbstractButton*>(window.Run.widget()),
+    QTimer::singleShot(0, static_cast<QAbstractButton*>(widgetOf(window.Run)),
                        &QAbstractButton::click);
 
     const int status = QApplication::exec();
@@ -124,7 +126,7 @@ void TestUntrappedError::endsTheProgramWithTheMessage()
     QCOMPARE(status, 1);
     QCOMPARE(reports, QStringList{"Run-time error '380':\n\nInvalid property value"});
     QVERIFY(!window.isLoaded());
-    QVERIFY(!window.widget()->isVisible());
+    QVERIFY(!widgetOf(window)->isVisible());
     // The procedure that was processing events saw the end at once and ran to its end.
     QVERIFY(window.runFinished);
     QCOMPARE(window.rounds, 0);

@@ -2,6 +2,7 @@
 #include "runtime/Control.h"
 
 #include "private/Dispatch.h"
+#include "private/Widgets.h"
 #include "runtime/Form.h"
 #include "runtime/RuntimeError.h"
 
@@ -182,6 +183,11 @@ void Control::bindKeyDown(KeyProcedure procedure)
 {
     bindOnce(EventKind::KeyDown, static_cast<bool>(m_keyDown));
     m_keyDown = std::move(procedure);
+}
+
+QWidget* detail::WidgetAccess::of(const Control& control)
+{
+    return control.widget();
 }
 
 void Control::raiseFromUser(const Procedure& procedure) const

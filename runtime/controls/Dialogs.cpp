@@ -2,6 +2,7 @@
 #include "runtime/Dialogs.h"
 
 #include "private/DialogAnswers.h"
+#include "private/Widgets.h"
 #include "runtime/Form.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequ
         for (const std::string& filter : request.filters) {
             filters << qt(filter);
         }
-        QFileDialog dialog(owner.widget(), qt(request.title), saveFolder(),
+        QFileDialog dialog(detail::widgetOf(owner), qt(request.title), saveFolder(),
                            filters.join(QStringLiteral(";;")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -81,7 +82,7 @@ void MsgBox(const Form& owner, const std::string& title, const std::string& text
     const QMessageBox::Icon icon = kind == MessageKind::Critical  ? QMessageBox::Critical
                                    : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
-    QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, owner.widget());
+    QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, detail::widgetOf(owner));
     box.exec();
 }
 
@@ -90,7 +91,7 @@ bool ShowPrintDialog(const Form& owner, QPrinter& printer)
     if (detail::dialogAnswers().print) {
         return detail::dialogAnswers().print(printer);
     }
-    QPrintDialog dialog(&printer, owner.widget());
+    QPrintDialog dialog(&printer, detail::widgetOf(owner));
     return dialog.exec() == QDialog::Accepted;
 }
 

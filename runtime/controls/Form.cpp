@@ -4,6 +4,7 @@
 #include "private/Dispatch.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
+#include "private/Widgets.h"
 #include "private/Windows.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
@@ -234,6 +235,11 @@ void Form::resizeClientArea(float width, float height)
 QWidget* Form::widget() const
 {
     return m_window.get();
+}
+
+QWidget* detail::WidgetAccess::of(const Form& form)
+{
+    return form.widget();
 }
 
 const detail::Window& Form::eventWindow() const

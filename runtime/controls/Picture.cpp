@@ -3,6 +3,7 @@
 
 #include "private/CanvasWidget.h"
 #include "private/DrawingPainter.h"
+#include "private/Widgets.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Units.h"
@@ -43,7 +44,7 @@ std::optional<Format> formatOf(const std::string& path)
 
 CanvasWidget& canvasOf(PictureBox& box)
 {
-    return *static_cast<CanvasWidget*>(box.widget());
+    return *static_cast<CanvasWidget*>(detail::widgetOf(box));
 }
 
 QString creator()

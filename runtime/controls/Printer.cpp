@@ -3,6 +3,7 @@
 
 #include "private/CanvasWidget.h"
 #include "private/DrawingPainter.h"
+#include "private/Widgets.h"
 #include "runtime/Dialogs.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
@@ -61,7 +62,7 @@ PictureBox& Printer::Page()
 
 void Printer::Print()
 {
-    const auto& canvas = *static_cast<const CanvasWidget*>(Page().widget());
+    const auto& canvas = *static_cast<const CanvasWidget*>(detail::widgetOf(Page()));
     QPainter painter;
     if (!painter.begin(m_printer.get())) {
         const QString target = m_printer->outputFileName().isEmpty() ? m_printer->printerName()

@@ -9,6 +9,7 @@
 #include "private/ProcedureScope.h"
 #include "private/Session.h"
 #include "private/StoredLook.h"
+#include "private/Widgets.h"
 #include "runtime/PictureBox.h"
 
 namespace runtime::testing {
@@ -17,7 +18,7 @@ namespace {
 
 CanvasWidget& canvasOf(const PictureBox& canvas)
 {
-    return *static_cast<CanvasWidget*>(canvas.widget());
+    return *static_cast<CanvasWidget*>(detail::widgetOf(canvas));
 }
 
 } // namespace
@@ -49,6 +50,16 @@ Session::Session()
 Session::~Session()
 {
     detail::dialogAnswers() = {};
+}
+
+QWidget* widgetOf(const Control& control)
+{
+    return detail::widgetOf(control);
+}
+
+QWidget* widgetOf(const Form& form)
+{
+    return detail::widgetOf(form);
 }
 
 const QImage& pictureOf(const PictureBox& canvas)

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using runtime::testing::widgetOf;
+
 QImage canvasImage(const PlainGrid& grid)
 {
     QImage image(static_cast<int>(std::ceil(grid.interior.width() * grid.ratio)),
@@ -55,9 +57,9 @@ void setUp(form::Form1& window, const RedrawCase& redraw)
 {
     // The canvas keeps its left edge, right of the control panel, and fills the rest of the
     // window with its border.
-    const QWidget* canvas = window.Picture1.widget();
+    const QWidget* canvas = widgetOf(window.Picture1);
     const QSize border = canvas->size() - runtime::testing::interiorOf(window.Picture1).size();
-    window.widget()->resize(QSize(canvas->x(), 0) + redraw.canvas + border);
+    widgetOf(window)->resize(QSize(canvas->x(), 0) + redraw.canvas + border);
     if (window.HScroll1.Value() != redraw.spacing) {
         window.HScroll1.setValue(static_cast<std::int16_t>(redraw.spacing));
     }

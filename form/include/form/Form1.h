@@ -15,6 +15,8 @@
 #include "runtime/PictureBox.h"
 #include "runtime/TextBox.h"
 
+#include <string>
+
 namespace form {
 
 const runtime::FormDescription& form1Description();
@@ -38,15 +40,24 @@ public:
     runtime::ControlArray<runtime::OptionButton> Option2; // style: 0 "Solid", 1 "Dashed"
     runtime::CommandButton& Com_Exit;
 
-    // The colour of the grid lines: the window's only state of its own.
-    runtime::ColorValue LineColor = 0;
+    runtime::ColorValue lineColor() const { return LineColor; }
 
+    // The redraw: clears the canvas, draws the grid with the settings of the moment and writes
+    // the title. Asked for while one runs, it makes the running one start over.
+    void redraw();
     // How many redraws have run to their end, for tests and the benchmark.
     int redrawsFinished() const { return m_redraw.finished(); }
 
+    // What the controls offer: a choice within these the window can take.
+    GridRanges gridRanges() const;
+    // The colour of the palette's swatch `index`, one of gridRanges().swatch.
+    runtime::ColorValue swatchColour(int index) const;
     // Settles the grid as `choice` asks, through the controls as a user would, and redraws.
     // Raises OutOfMemory if the canvas cannot have a picture of the size asked for.
     void takeGridChoice(const GridChoice& choice);
+    // Writes the canvas's picture to `path`, in the format its extension names; raises the
+    // run-time's error if it cannot.
+    void saveGridTo(const std::string& path) const;
 
 private:
     // The elements of the option arrays.
@@ -59,7 +70,7 @@ private:
     void Form_Load();
     void Form_Resize();
     void Com_Exit_Click();
-    // The redraw; Command1 itself is never pressed.
+    // Runs the redraw; Command1 itself is never pressed.
     void Command1_Click();
 
     // Setting reactions.
@@ -81,6 +92,8 @@ private:
     void saveGrid();
     void printGrid();
 
+    // The colour of the grid lines: the window's only state of its own.
+    runtime::ColorValue LineColor = 0;
     grid::GridRedraw m_redraw;
 };
 

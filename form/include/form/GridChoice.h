@@ -25,4 +25,18 @@ struct GridChoice {
     std::optional<runtime::ColorValue> background = std::nullopt;
 };
 
+// Whole numbers from `low` to `high`, both included.
+struct Range {
+    int low = 0;
+    int high = 0;
+};
+
+// What the window's controls offer a choice: its scroll bar's spacings, its list's
+// thicknesses and its palette's swatches, by their indices.
+struct GridRanges {
+    Range spacing;
+    Range thickness;
+    Range swatch;
+};
+
 } // namespace form

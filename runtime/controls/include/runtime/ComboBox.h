@@ -28,12 +28,12 @@ public:
     int ListIndex() const;
     void setListIndex(int index);
 
+private:
     bool raises(EventKind event) const override
     {
         return event == EventKind::Click || event == EventKind::Change;
     }
 
-private:
     // Assistive technology chooses an entry by selecting it in the list.
     void selectedFromOutside();
     // The list's selection follows the chosen entry, so that assistive technology finds it there.

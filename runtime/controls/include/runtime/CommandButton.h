@@ -15,9 +15,9 @@ public:
 
     std::string Caption() const;
 
+private:
     bool raises(EventKind event) const override { return event == EventKind::Click; }
 
-private:
     QPushButton* m_button = nullptr;
 };
 

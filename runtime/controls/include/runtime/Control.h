@@ -13,6 +13,9 @@ class QWidget;
 namespace runtime {
 
 class Form;
+namespace detail {
+class WidgetAccess;
+} // namespace detail
 
 enum class EventKind { Click, Change, MouseDown, KeyDown };
 
@@ -42,19 +45,12 @@ public:
     void setAccessibleName(const std::string& name);
     void setAccessibleDescription(const std::string& description);
 
-    // The control's widget, for the window's building and for tests.
-    QWidget* widget() const { return m_widget; }
-
-    // Binding, done once by the window when it is built; see Form::onClick and the like.
-    void bind(EventKind event, Procedure procedure);
-    void bindMouseDown(MouseProcedure procedure);
-    void bindKeyDown(KeyProcedure procedure);
-    // Whether a procedure may be bound to the event; binding one to any other fails.
-    virtual bool raises(EventKind event) const = 0;
-
 protected:
     Control(const Form& form, const ControlDescription& description, QWidget* widget,
             const Control* container);
+
+    // The control's widget, which each kind of control makes its own.
+    QWidget* widget() const { return m_widget; }
 
     // Gives the widget a new size in pixels. A control that keeps something of its size makes
     // that first, and raises an error, changing nothing, if it cannot.
@@ -71,6 +67,16 @@ protected:
     const KeyProcedure& keyDownProcedure() const { return m_keyDown; }
 
 private:
+    // The window binds its procedures once, when it is built (Form::onClick and the like);
+    // the run-time's own code reaches the widget (private/Widgets.h).
+    friend class Form;
+    friend class detail::WidgetAccess;
+
+    void bind(EventKind event, Procedure procedure);
+    void bindMouseDown(MouseProcedure procedure);
+    void bindKeyDown(KeyProcedure procedure);
+    // Whether a procedure may be bound to the event; binding one to any other fails.
+    virtual bool raises(EventKind event) const = 0;
     void bindOnce(EventKind event, bool alreadyBound);
     ScaleUnit containerUnit() const;
     int toContainerPixels(float value) const;

@@ -20,6 +20,7 @@ namespace runtime {
 class Control;
 class FormWindow;
 namespace detail {
+class WidgetAccess;
 class Window;
 } // namespace detail
 
@@ -48,9 +49,6 @@ public:
     // Gives the client area that size, in the window's unit, which raises the resize.
     void resizeClientArea(float width, float height);
 
-    // The window itself, for the entry point and for tests.
-    QWidget* widget() const;
-
 protected:
     template <class T> T& control(std::string_view name) const;
     template <class T> ControlArray<T> controlArray(std::string_view name) const;
@@ -75,6 +73,7 @@ private:
     friend void Unload(Form& form);
     friend class Control;
     friend class FormWindow;
+    friend class detail::WidgetAccess;
 
     // Errors in the window's own code, found at start-up: an unknown name, a wrong kind.
     [[noreturn]] void misbound(std::string_view name, std::string_view problem) const;
@@ -82,6 +81,8 @@ private:
     std::vector<Control*> elements(std::string_view name) const;
     // The window as event processing knows it, for which its controls' procedures run.
     const detail::Window& eventWindow() const;
+    // The window's widget, for the run-time's own code (private/Widgets.h).
+    QWidget* widget() const;
 
     void resized();
     void closedByUser();

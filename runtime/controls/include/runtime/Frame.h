@@ -16,9 +16,9 @@ public:
     std::string Caption() const;
     void setCaption(const std::string& caption);
 
+private:
     bool raises(EventKind) const override { return false; }
 
-private:
     FrameWidget* m_frame = nullptr;
 };
 

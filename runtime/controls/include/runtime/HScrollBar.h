@@ -25,9 +25,9 @@ public:
     std::int16_t SmallChange() const;
     std::int16_t LargeChange() const;
 
+private:
     bool raises(EventKind event) const override { return event == EventKind::Change; }
 
-private:
     QScrollBar* m_bar = nullptr;
 };
 

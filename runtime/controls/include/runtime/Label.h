@@ -14,9 +14,9 @@ public:
 
     std::string Caption() const;
 
+private:
     bool raises(EventKind) const override { return false; }
 
-private:
     QLabel* m_label = nullptr;
 };
 

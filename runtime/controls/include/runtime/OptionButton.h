@@ -21,9 +21,9 @@ public:
     // choice does; choosing the one already chosen changes nothing.
     void setValue(bool chosen);
 
+private:
     bool raises(EventKind event) const override { return event == EventKind::Click; }
 
-private:
     QRadioButton* m_button = nullptr;
     QButtonGroup* m_group = nullptr;
 };

@@ -64,12 +64,12 @@ public:
     int Marks() const;
     void setMarks(int marks);
 
+private:
     bool raises(EventKind event) const override
     {
         return event == EventKind::MouseDown || event == EventKind::KeyDown;
     }
 
-private:
     // A press of a mouse button at a point of the interior, in pixels, as the user's.
     void mouseDown(int button, int shift, QPointF position) const;
     // The picture of the new size is made first: if it cannot be had (beyond the canvas's

@@ -19,9 +19,9 @@ public:
     std::string Text() const;
     void setText(const std::string& text);
 
+private:
     bool raises(EventKind) const override { return false; }
 
-private:
     QLineEdit* m_edit = nullptr;
     FieldWidget* m_field = nullptr;
 };

@@ -2,8 +2,8 @@
 #pragma once
 
 // What the tests and the benchmark may reach of the run-time's internals: its state for a
-// process that does not go through runtime::start, the canvas's picture, and the points where a
-// test steps into event processing and error handling.
+// process that does not go through runtime::start, the widgets behind the controls, the canvas's
+// picture, and the points where a test steps into event processing and error handling.
 
 #include "runtime/Dialogs.h"
 
@@ -17,8 +17,11 @@ class QImage;
 class QPrinter;
 class QRect;
 class QSize;
+class QWidget;
 
 namespace runtime {
+class Control;
+class Form;
 class PictureBox;
 class RuntimeError;
 namespace detail {
@@ -53,6 +56,11 @@ public:
 private:
     std::unique_ptr<detail::Session> m_session;
 };
+
+// The widget behind a control, and the window behind a form: what the user clicks and types
+// into, and what the screen shows of them.
+QWidget* widgetOf(const Control& control);
+QWidget* widgetOf(const Form& form);
 
 // The canvas's picture in device pixels, every pixel as drawn so far. Holding a copy while
 // drawing goes on makes the next drawing copy the whole image.

@@ -146,12 +146,13 @@ form::GridChoice choiceFrom(const RenderValues& values, const form::Form1& windo
     return choice;
 }
 
-int renderValues(const RenderValues& values, const std::string& program)
+// `first` is the render's option given first.
+int renderValues(const RenderValues& values, const std::string& first, const std::string& program)
 {
     try {
         const auto path = values.find(Render);
         if (path == values.end()) {
-            throw BadValue{"--" + values.begin()->first + " needs --render FILE"};
+            throw BadValue{"--" + first + " needs --render FILE"};
         }
         const std::string problem = runtime::pictureNameProblem(path->second);
         if (!problem.empty()) {
@@ -204,15 +205,21 @@ bool asksForRender(const runtime::CommandLine& commandLine)
 int render(const runtime::CommandLine& commandLine, const std::string& program)
 {
     RenderValues values;
-    for (const runtime::CommandLineOption& option : renderOptions()) {
-        if (commandLine.isSet(option.names.front())) {
-            values[option.names.front()] = commandLine.value(option.names.front());
+    std::string first;
+    const std::vector<runtime::CommandLineOption> options = renderOptions();
+    for (const std::string& name : commandLine.given()) {
+        const bool ours = std::any_of(
+            options.begin(), options.end(),
+            [&](const runtime::CommandLineOption& option) { return option.names.front() == name; });
+        if (ours && values.count(name) == 0) {
+            values[name] = commandLine.value(name);
+            first = first.empty() ? name : first;
         }
     }
     if (commandLine.isSet(Render) && commandLine.isSet(Style)) {
         values[Style] = commandLine.value(Style);
     }
-    return renderValues(values, program);
+    return renderValues(values, first, program);
 }
 
 } // namespace app

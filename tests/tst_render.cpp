@@ -250,6 +250,8 @@ void TestRender::refusesBadValues_data()
         << "--render: \"grid.jpg\": the name must end in .png, .svg or .pdf";
     QTest::newRow("a setting without --render")
         << QStringList{"--spacing", "10"} << "--spacing needs --render FILE";
+    QTest::newRow("settings without --render: the first one given is named")
+        << QStringList{"--unit", "mm", "--spacing", "10"} << "--unit needs --render FILE";
 }
 
 void TestRender::refusesBadValues()

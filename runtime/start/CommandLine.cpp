@@ -165,6 +165,16 @@ std::string CommandLine::value(const std::string& name) const
     return m_parser->parser().value(QString::fromStdString(name)).toStdString();
 }
 
+std::vector<std::string> CommandLine::given() const
+{
+    std::vector<std::string> names;
+    const QStringList read = m_parser->parser().optionNames();
+    for (const QString& name : read) {
+        names.push_back(name.toStdString());
+    }
+    return names;
+}
+
 std::string CommandLine::help() const
 {
     Rows ours;

@@ -50,6 +50,8 @@ public:
     // The program's own options, once read, by any of their names.
     bool isSet(const std::string& name) const;
     std::string value(const std::string& name) const;
+    // The names of the options read, in the order given and as often as given.
+    std::vector<std::string> given() const;
 
     std::string help() const;
 

@@ -74,8 +74,9 @@ void Form1::Form_Load()
 
 void Form1::Form_Resize()
 {
-    // A window narrower than the canvas's left edge, or minimised, makes the width negative:
-    // the run-time refuses it and everything stays as it was until the next resize.
+    // The resize traps every run-time error it meets, the redraw's included: a window narrower
+    // than the canvas's left edge, or minimised, makes the width negative, and a canvas whose
+    // picture cannot be had keeps its size; the steps after the error wait for the next resize.
     try {
         Picture1.setWidth(ScaleWidth() - Picture1.Left());
         Picture1.setTop(0.0F);

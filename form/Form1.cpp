@@ -46,7 +46,9 @@ Form1::Form1()
     onClick("Com_Exit", [this] { Com_Exit_Click(); });
     onClick("Command1", [this] { Command1_Click(); });
     onClick("Combo1", [this] { Combo1_Click(); });
-    onChange("Combo1", [this] { Combo1_Change(); });
+    // The thickness reaction is bound to the list's change too, which a pick-only list never
+    // raises.
+    onChange("Combo1", [this] { Combo1_Click(); });
     onClick("Option1", [this](int index) { Option1_Click(index); });
     onClick("Option2", [this](int index) { Option2_Click(index); });
     onChange("HScroll1", [this] { HScroll1_Change(); });

@@ -17,12 +17,6 @@ void Form1::Combo1_Click()
     Command1_Click();
 }
 
-// Bound as the window binds it; a pick-only list never raises it.
-void Form1::Combo1_Change()
-{
-    Combo1_Click();
-}
-
 // Unit: the spacing keeps its number, so 20 pixels become 20 millimetres.
 void Form1::Option1_Click(int /*Index*/)
 {

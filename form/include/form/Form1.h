@@ -75,7 +75,6 @@ private:
 
     // Setting reactions.
     void Combo1_Click();
-    void Combo1_Change();
     void Option1_Click(int Index);
     void Option2_Click(int Index);
     void HScroll1_Change();

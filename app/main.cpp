@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CommandLine.h"
+#include "CommandLineSyntax.h"
 #include "RenderCommand.h"
 #include "form/Form1.h"
 #include "runtime/Application.h"

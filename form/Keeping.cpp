@@ -155,7 +155,7 @@ void Form1::takeGridChoice(const GridChoice& choice)
         Option1[*choice.millimetres ? Millimetres : Pixels].setValue(true);
     }
     if (choice.dotted) {
-        Option2[*choice.dotted ? Dashed : Solid].setValue(true);
+        Option2[*choice.dotted ? Dotted : Solid].setValue(true);
     }
     if (choice.spacing) {
         HScroll1.setValue(*choice.spacing);

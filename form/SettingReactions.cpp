@@ -36,8 +36,8 @@ void Form1::Option2_Click(int /*Index*/)
     if (Option2[Solid].Value()) {
         Picture1.setDrawStyle(runtime::PenStyle::InsideSolid);
     }
-    if (Option2[Dashed].Value()) {
-        Picture1.setDrawStyle(runtime::PenStyle::Dot);
+    if (Option2[Dotted].Value()) {
+        Picture1.setDrawStyle(runtime::PenStyle::Dotted);
     }
     HScroll1_Change();
     Command1_Click();

@@ -60,7 +60,7 @@ ExpectedGrid expectedGrid(const Form1& window)
     ExpectedGrid grid{
         gridLines(canvas.ScaleHeight(), spacing, perUnit, width, ratio, image.height()),
         gridLines(canvas.ScaleWidth(), spacing, perUnit, width, ratio, image.width())};
-    if (canvas.DrawStyle() == runtime::PenStyle::Dot) {
+    if (canvas.DrawStyle() == runtime::PenStyle::Dotted) {
         // Squares as wide as the pen, one of them on the origin.
         const int size = std::max(1, qRound(width * ratio));
         const int first = qRound(-(width / 2) * ratio);

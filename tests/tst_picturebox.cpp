@@ -82,7 +82,7 @@ void drawLines(PictureBox& canvas)
     int line = 0;
     for (const float at : {0.0F, 7.0F, 20.0F, 21.0F, 33.4F, std::min(across, down)}) {
         canvas.setDrawWidth(line % 2 == 0 ? 1 : 7);
-        canvas.setDrawStyle(line % 3 == 1 ? PenStyle::Dot : PenStyle::Solid);
+        canvas.setDrawStyle(line % 3 == 1 ? PenStyle::Dotted : PenStyle::Solid);
         canvas.Line(0, at, across, at, Ink);
         canvas.Line(at, 0, at, down, Ink);
         ++line;

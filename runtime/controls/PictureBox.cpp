@@ -154,7 +154,7 @@ void PictureBox::setDrawWidth(int width)
 
 void PictureBox::setDrawStyle(PenStyle style)
 {
-    if (style != PenStyle::Solid && style != PenStyle::Dot && style != PenStyle::InsideSolid) {
+    if (style != PenStyle::Solid && style != PenStyle::Dotted && style != PenStyle::InsideSolid) {
         throw RuntimeError(ErrorNumber::InvalidPropertyValue);
     }
     m_drawStyle = style;
@@ -196,7 +196,7 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, ColorValue color)
     requirePicture();
     const double scale = pixelsPerUnit(m_scaleMode);
     m_canvas->drawLine(QPointF(x1 * scale, y1 * scale), QPointF(x2 * scale, y2 * scale),
-                       {m_drawWidth, m_drawStyle == PenStyle::Dot, toPixel(color)});
+                       {m_drawWidth, m_drawStyle == PenStyle::Dotted, toPixel(color)});
 }
 
 void PictureBox::resizeWidget(int width, int height)

@@ -64,7 +64,8 @@ private:
     static constexpr int Pixels = 0;
     static constexpr int Millimetres = 1;
     static constexpr int Solid = 0;
-    static constexpr int Dashed = 1;
+    // Captioned "Dashed" as stored; its lines are dotted.
+    static constexpr int Dotted = 1;
 
     // Lifecycle.
     void Form_Load();

@@ -13,7 +13,7 @@ class CanvasWidget;
 // The numbers are the ones the window's code stores.
 enum class PenStyle : int {
     Solid = 0,
-    Dot = 2,
+    Dotted = 2,
     // Solid, kept inside the figure it outlines; for a line the same as Solid.
     InsideSolid = 6,
 };

@@ -39,8 +39,8 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   # Peak memory of the soak and of a session on a large canvas.
   time
-  # The formatting test.
-  clang-format
+  # The formatting test, and the tidy tests of the program's code.
+  clang-format clang-tidy
   # The program read and driven as a screen reader does: a private session bus (dbus-daemon,
   # with dbus-send to wait for a name on it), the accessibility bus launcher and registry, and
   # pyatspi as the client.

@@ -300,7 +300,7 @@ void Form::onClick(std::string_view name, Procedure procedure)
     single(name).bind(EventKind::Click, std::move(procedure));
 }
 
-void Form::onClick(std::string_view name, IndexedProcedure procedure)
+void Form::onClick(std::string_view name, const IndexedProcedure& procedure)
 {
     for (Control* element : elements(name)) {
         element->bind(EventKind::Click,
@@ -313,7 +313,7 @@ void Form::onChange(std::string_view name, Procedure procedure)
     single(name).bind(EventKind::Change, std::move(procedure));
 }
 
-void Form::onMouseDown(std::string_view name, IndexedMouseProcedure procedure)
+void Form::onMouseDown(std::string_view name, const IndexedMouseProcedure& procedure)
 {
     for (Control* element : elements(name)) {
         element->bindMouseDown(
@@ -323,7 +323,7 @@ void Form::onMouseDown(std::string_view name, IndexedMouseProcedure procedure)
     }
 }
 
-void Form::onKeyDown(std::string_view name, IndexedKeyProcedure procedure)
+void Form::onKeyDown(std::string_view name, const IndexedKeyProcedure& procedure)
 {
     for (Control* element : elements(name)) {
         element->bindKeyDown([procedure, index = *element->Index()](int keyCode, int shift) {

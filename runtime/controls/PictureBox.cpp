@@ -90,7 +90,8 @@ PictureBox::PictureBox(const Form& form, const ControlDescription& description, 
             {QString::fromStdString(action.name), QString::fromStdString(action.description),
              [this, button = action.button] {
                  const QSize interior = m_canvas->interiorSize();
-                 mouseDown(button, NoShift, QPointF(interior.width() / 2, interior.height() / 2));
+                 const QPoint middle(interior.width() / 2, interior.height() / 2);
+                 mouseDown(button, NoShift, QPointF(middle));
              }});
     }
     m_canvas->keyPressed = [this](int qtKey, Qt::KeyboardModifiers modifiers) {

@@ -27,13 +27,14 @@ template <class Unit> struct LineCover {
 constexpr LineCover<double> logicalCover(double at, double from, double to, int penWidth,
                                          bool dotted)
 {
-    const double before = penWidth / 2;
+    // The whole pixels before the line's position: half the width, rounded down.
+    const int before = penWidth / 2;
     return {std::min(from, to),
             std::max(from, to),
             at - before,
             static_cast<double>(penWidth),
             dotted,
-            -before};
+            -static_cast<double>(before)};
 }
 
 // Far beyond any image, small enough to stay exact in an int after scaling.

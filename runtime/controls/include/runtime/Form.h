@@ -56,10 +56,10 @@ protected:
     void onLoad(Procedure procedure);
     void onResize(Procedure procedure);
     void onClick(std::string_view name, Procedure procedure);
-    void onClick(std::string_view name, IndexedProcedure procedure);
+    void onClick(std::string_view name, const IndexedProcedure& procedure);
     void onChange(std::string_view name, Procedure procedure);
-    void onMouseDown(std::string_view name, IndexedMouseProcedure procedure);
-    void onKeyDown(std::string_view name, IndexedKeyProcedure procedure);
+    void onMouseDown(std::string_view name, const IndexedMouseProcedure& procedure);
+    void onKeyDown(std::string_view name, const IndexedKeyProcedure& procedure);
 
     // A command of the window, given by its shortcut ("Ctrl+S") anywhere in the window or from
     // a control's menu; nothing shows it until then. `caption` is its text in a menu, with &

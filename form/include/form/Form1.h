@@ -40,6 +40,7 @@ public:
     runtime::ControlArray<runtime::OptionButton> Option2; // style: 0 "Solid", 1 "Dashed"
     runtime::CommandButton& Com_Exit;
 
+    // The colour of the grid lines, which the palette's right button chooses.
     runtime::ColorValue lineColor() const { return LineColor; }
 
     // The redraw: clears the canvas, draws the grid with the settings of the moment and writes

@@ -3,6 +3,7 @@
 // and says nothing of a check it does not know.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,8 +69,15 @@ std::string movedConstant()
     return taken;
 }
 
-// performance-no-automatic-move
+// performance-no-automatic-move: clang-tidy 14 finds the first, 19 the second, where no copy
+// elision saves the copy.
 std::string joined(const std::string& first, const std::string& second)
+{
+    const std::string both = first + second;
+    return both;
+}
+
+std::optional<std::string> maybeJoined(const std::string& first, const std::string& second)
 {
     const std::string both = first + second;
     return both;

@@ -22,7 +22,8 @@ if(REFUSED)
   return()
 endif()
 
-if(NOT errors MATCHES "\\[-W(error=)?${WARNING}\\]")
+# GCC 14 names a warning of levels with its "=" (-Woverloaded-virtual=).
+if(NOT errors MATCHES "\\[-W(error=)?${WARNING}=?\\]")
   message(FATAL_ERROR "${TARGET} is not warned of ${FAULT} by -W${WARNING}:\n${errors}")
 elseif("-Werror" IN_LIST OPTIONS AND status EQUAL 0)
   message(FATAL_ERROR "${TARGET} treats warnings as errors, but compiles ${FAULT}:\n${errors}")

@@ -5,9 +5,14 @@
 #include "private/CanvasImage.h"
 #include "private/CanvasWidget.h"
 #include "private/Dispatch.h"
+#include "private/FieldWidget.h"
 #include "private/PendingEvents.h"
 #include "private/StoredLook.h"
 #include "runtime/PictureBox.h"
+#include "runtime/TextBox.h"
+
+#include <QFont>
+#include <QWidget>
 
 namespace runtime::testing {
 
@@ -53,6 +58,12 @@ const QImage& pictureOf(const PictureBox& canvas)
 QRect interiorOf(const PictureBox& canvas)
 {
     return canvasOf(canvas).interiorRect();
+}
+
+QFont textFontOf(const TextBox& field)
+{
+    const auto* locked = dynamic_cast<const FieldWidget*>(field.widget());
+    return locked != nullptr ? locked->textFont() : field.widget()->font();
 }
 
 ProcedureScope::ProcedureScope()

@@ -22,8 +22,6 @@ run_packages=(
   # Qt's private headers: from them alone event processing can tell that nothing is pending and
   # skip the pass; without them every event-processing point makes a full pass.
   qt6-base-private-dev
-  # Faces metric-compatible with the stored fonts, so that no caption is clipped.
-  fonts-liberation fonts-dejavu-extra
 )
 # What the tests and the benchmark need besides.
 test_packages=(
@@ -72,6 +70,14 @@ install_missing() {
     --no-install-recommends "${missing[@]}"
 }
 
+# The run packages, and faces of the stored fonts' widths, so that the captions keep their stored
+# look: which packages hold those depends on the release (packaging/font-packages asks apt's
+# lists, and asks again once they are fresh, for a system that had none).
+install_run_packages() {
+  install_missing "${run_packages[@]}" $(packaging/font-packages) "$@"
+  install_missing $(packaging/font-packages)
+}
+
 # build PRESET [BUILD OPTIONS...]
 build() {
   cmake --preset "$1" >/dev/null
@@ -86,13 +92,13 @@ run_tests() {
 
 case "${1:-}" in
   run)
-    install_missing "${run_packages[@]}"
+    install_run_packages
     # The program alone: the tests and the benchmark wait for the test command.
     build release --target zorvanti
     exec build/release/app/zorvanti
     ;;
   test)
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    install_run_packages "${test_packages[@]}"
     status=0
     build ci
     echo "== Tests (release, warnings as errors) =="
@@ -103,7 +109,7 @@ case "${1:-}" in
     exit $status
     ;;
   soak)
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    install_run_packages "${test_packages[@]}"
     build asan
     report=$(mktemp)
     status=0
@@ -122,7 +128,7 @@ case "${1:-}" in
     exit $status
     ;;
   memory)
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    install_run_packages "${test_packages[@]}"
     build release
     report=$(mktemp)
     status=0

@@ -28,6 +28,9 @@ test_packages=(
   libbenchmark-dev
   # A private X server with a window manager for the tests of the real window.
   xvfb openbox xdotool wmctrl x11-utils
+  # The same under a headless Wayland compositor: Qt's Wayland plug-in, sway, and its tools for
+  # screenshots, keys and the clipboard.
+  qt6-wayland sway grim wtype wl-clipboard
   # The X connection's own calls: a test sends itself an X event, the benchmark asks the server
   # when it has drawn what it was sent.
   libxcb1-dev

@@ -116,11 +116,7 @@ void TestWayland::canvasAsDrawn()
          {21, 7, true}},
         {"spacing 20", [&] { program.key("Left"); }, {20, 7, true}},
         // At fractional scales a size between device pixels.
-        {"resized",
-         [&] {
-             program.resize({869, 587});
-         },
-         {20, 7, true}},
+        {"resized", [&] { program.resize(QSize(869, 587)); }, {20, 7, true}},
     };
     for (const Step& step : steps) {
         step.act();

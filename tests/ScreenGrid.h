@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace testing {
@@ -27,6 +28,13 @@ struct Grid {
     int spacing = 20;
     int width = 1;
     bool dotted = false;
+};
+
+// What a user does, and the grid the canvas shows after it.
+struct Step {
+    const char* name;
+    std::function<void()> act;
+    Grid grid;
 };
 
 // A widget's edge: at the nearest device pixel, halves up.

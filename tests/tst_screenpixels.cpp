@@ -21,6 +21,7 @@ namespace {
 
 using testing::canvasMismatch;
 using testing::Grid;
+using testing::Step;
 using testing::titleFor;
 
 // The window that passes over the canvas.
@@ -75,11 +76,6 @@ void TestScreenPixels::canvasAsDrawn()
     const QPoint thickness(32, 459);
     const QPoint lessSpacing(11, 397);
 
-    struct Step {
-        const char* name;
-        std::function<void()> act;
-        Grid grid;
-    };
     const std::vector<Step> steps{
         {"start-up", [] {}, {20, 1, false}},
         // The scroll bar has the keyboard at start-up.

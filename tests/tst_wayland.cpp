@@ -18,6 +18,7 @@ using testing::ActionTimeout;
 using testing::canvasInterior;
 using testing::canvasMismatch;
 using testing::Grid;
+using testing::Step;
 using testing::titleFor;
 using testing::WaylandProgram;
 
@@ -82,12 +83,9 @@ void TestWayland::canvasAsDrawn()
     testing::wayland->setScale(scale);
     WaylandProgram program(scale);
     QVERIFY(program.start());
+    // The stored client area, in logical pixels.
+    QCOMPARE(program.rect().size(), QSize(935, 604));
 
-    struct Step {
-        const char* name;
-        std::function<void()> act;
-        Grid grid;
-    };
     // The scroll bar has the keyboard at start-up; the list comes before it in the tab order,
     // "Dashed" before the list.
     const std::vector<Step> steps{
@@ -192,7 +190,9 @@ void TestWayland::savesAndPrints()
             return pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF");
         }(),
         ActionTimeout);
-    QVERIFY(!dialogShown(QStringLiteral("Print")));
+    // One sheet of grid paper.
+    QVERIFY(testing::run(testing::wayland->environment(), "pdfinfo", {printed})
+                .contains(QRegularExpression("^Pages: +1$", QRegularExpression::MultilineOption)));
 
     program.key("alt+x");
     testing::endedWell(program);

@@ -25,8 +25,8 @@ using testing::WaylandProgram;
 namespace {
 
 // Scales of a whole number of device pixels per logical one, and where Qt takes fractional
-// scales from the compositor (Qt 6.5 and later: Debian 13), fractional ones. Debian 12's sway
-// offers none: it scales a window drawn at 2 down to 1.5 itself.
+// scales from the compositor (Qt 6.5 and later: Debian 13), fractional ones. Qt 6.4 draws at the
+// next whole scale and leaves the rest to the compositor, which scales the picture down.
 void scales()
 {
     QTest::addColumn<double>("scale");

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -352,18 +353,29 @@ inline void endedWell(WaylandProgram& program)
     QCOMPARE(program.exitCode(), 0);
 }
 
-// Starts the compositor and runs the test, itself a client of no display at all.
+// Whether Qt's Wayland plug-in (qt6-wayland) is installed: a system without it runs no Wayland
+// session, and the test has nothing to start the program on.
+inline bool waylandPluginInstalled()
+{
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+    return !platforms.entryList({"*qwayland*"}, QDir::Files).isEmpty();
+}
+
+// Starts the compositor and runs the test, itself a client of no display at all. Without Qt's
+// Wayland plug-in the compositor is not started and `wayland` stays null: the test skips.
 template <class Test> int execUnderWayland(int argc, char* argv[], QSize output)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     WaylandSession session;
-    const QString failure = session.start(output);
-    if (!failure.isEmpty()) {
-        qCritical("%s", qPrintable(failure));
-        return 1;
+    if (waylandPluginInstalled()) {
+        const QString failure = session.start(output);
+        if (!failure.isEmpty()) {
+            qCritical("%s", qPrintable(failure));
+            return 1;
+        }
+        wayland = &session;
     }
-    wayland = &session;
     Test test;
     const int status = QTest::qExec(&test, argc, argv);
     wayland = nullptr;

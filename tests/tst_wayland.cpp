@@ -68,11 +68,19 @@ class TestWayland : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void canvasAsDrawn_data() { scales(); }
     void canvasAsDrawn();
     void savesAndPrints_data() { scales(); }
     void savesAndPrints();
 };
+
+void TestWayland::initTestCase()
+{
+    if (testing::wayland == nullptr) {
+        QSKIP("Qt's Wayland plug-in is not installed (qt6-wayland; ./build.sh test installs it)");
+    }
+}
 
 // One program at each scale, taken through settings from the keyboard; after each step the
 // window shows the canvas as the line rule draws it, and at the end Copy puts on the clipboard

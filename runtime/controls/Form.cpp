@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "private/CaptionFit.h"
 #include "private/Dispatch.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
-#include "private/StoredLook.h"
+#include "private/Windows.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
 #include "runtime/Frame.h"
@@ -170,13 +171,13 @@ Form::Form(const FormDescription& description)
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
-    detail::registerForm(*this);
+    detail::registerWindow(*m_window);
 }
 
 Form::~Form()
 {
     m_loaded = false;
-    detail::unregisterForm(*this);
+    detail::unregisterWindow(*m_window);
     m_window.reset();
 }
 
@@ -187,7 +188,7 @@ void Form::Show()
     }
     if (!m_loadDone) {
         m_loadDone = true;
-        detail::runFromEventLoop(*this, m_load);
+        detail::runFromEventLoop(*m_window, m_load);
         if (!m_loaded) {
             return;
         }
@@ -241,6 +242,11 @@ void Form::resizeClientArea(float width, float height)
 QWidget* Form::widget() const
 {
     return m_window.get();
+}
+
+const detail::Window& Form::eventWindow() const
+{
+    return *m_window;
 }
 
 void Form::misbound(std::string_view name, std::string_view problem) const
@@ -342,7 +348,7 @@ void Form::onCommand(std::string_view caption, std::string_view shortcut, Proced
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(
         action, &QAction::triggered, m_window.get(),
-        [this, procedure = std::move(procedure)] { detail::runCommand(*this, procedure); });
+        [this, procedure = std::move(procedure)] { detail::runCommand(*m_window, procedure); });
     m_window->addAction(action);
 }
 
@@ -364,7 +370,7 @@ void Form::setCommandMenu(std::string_view name)
 
 void Form::resized()
 {
-    detail::runFromEventLoop(*this, m_resize);
+    detail::runFromEventLoop(*m_window, m_resize);
 }
 
 void Form::closedByUser()
@@ -379,7 +385,7 @@ void Unload(Form& form)
     }
     form.m_loaded = false;
     form.m_window->hide();
-    detail::formUnloaded();
+    detail::windowUnloaded();
 }
 
 } // namespace runtime

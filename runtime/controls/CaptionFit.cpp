@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "private/StoredLook.h"
+#include "private/CaptionFit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
@@ -65,20 +64,6 @@ int captionRoom(const QAbstractButton* button)
 }
 
 } // namespace
-
-void useStoredLook(bool keepStyle)
-{
-    if (!keepStyle) {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-    }
-    // Faces of the same widths where the stored ones are missing.
-    QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
-                               {QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
-                                                          QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
-                               {QStringLiteral("Liberation Sans Narrow")});
-}
 
 QFont fittedFont(const QFont& font, const QString& text, int room)
 {

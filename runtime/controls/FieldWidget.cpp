@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "private/FieldWidget.h"
 
-#include "private/StoredLook.h"
+#include "private/CaptionFit.h"
 
 #include <QEvent>
 #include <QPainter>

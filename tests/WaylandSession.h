@@ -318,6 +318,18 @@ public:
         return paste.readAllStandardOutput();
     }
 
+    // Waits until the program has stopped working: its processor time and the windows' titles
+    // stay the same over a few looks.
+    bool settled() const
+    {
+        return staysTheSame(
+            [&] {
+                return processorTime(m_process.processId()) + '|' +
+                       QString::fromUtf8(wayland->message("get_tree").toJson());
+            },
+            4 * ActionTimeout);
+    }
+
     bool finished()
     {
         return m_process.state() == QProcess::NotRunning ||

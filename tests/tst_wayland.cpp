@@ -169,6 +169,8 @@ void TestWayland::savesAndPrints()
 
     program.key("ctrl+s");
     QTRY_VERIFY_WITH_TIMEOUT(dialogShown(QStringLiteral("Save Image")), ActionTimeout);
+    // Keys typed while the dialog still fills itself in may go astray.
+    QVERIFY(program.settled());
     // The name offered is replaced; the extension comes with it.
     program.key("ctrl+a");
     program.type("saved-on-wayland");
@@ -184,6 +186,7 @@ void TestWayland::savesAndPrints()
 
     program.key("ctrl+p");
     QTRY_VERIFY_WITH_TIMEOUT(dialogShown(QStringLiteral("Print")), ActionTimeout);
+    QVERIFY(program.settled());
     // Without a print server the dialog prints to a file, named in its "Output file" field.
     const QString printed = QDir(home.path()).filePath("printed.pdf");
     program.key("alt+f");
@@ -197,7 +200,7 @@ void TestWayland::savesAndPrints()
             pdf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             return pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF");
         }(),
-        ActionTimeout);
+        4 * ActionTimeout);
     // One sheet of grid paper.
     QVERIFY(testing::run(testing::wayland->environment(), "pdfinfo", {printed})
                 .contains(QRegularExpression("^Pages: +1$", QRegularExpression::MultilineOption)));

@@ -54,6 +54,18 @@ QString waitForGrid(const WaylandProgram& program, double scale, const Grid& gri
     return shown ? QString() : wrong;
 }
 
+// The titles of the windows on the output, the one with the keyboard's focus marked.
+QStringList windowTitles()
+{
+    QStringList titles;
+    testing::findWindow([&](const QJsonObject& node) {
+        titles << node.value("name").toString().trimmed() +
+                      (node.value("focused").toBool() ? QStringLiteral(" (focused)") : QString());
+        return false;
+    });
+    return titles;
+}
+
 bool dialogShown(const QString& title)
 {
     return !testing::findWindow([&](const QJsonObject& node) {
@@ -193,14 +205,22 @@ void TestWayland::savesAndPrints()
     program.key("ctrl+a");
     program.type(printed);
     program.key("Return");
-    QByteArray pdf;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    const bool written = QTest::qWaitFor(
         [&] {
             QFile file(printed);
-            pdf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            const QByteArray pdf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             return pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF");
-        }(),
+        },
         4 * ActionTimeout);
+    QVERIFY2(
+        written,
+        qPrintable(
+            QStringLiteral("no %1; windows: %2; the home folder holds: %3; "
+                           "the program printed: %4")
+                .arg(
+                    printed, windowTitles().join(", "),
+                    QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", "),
+                    testing::withoutKnownNoise(program.errors()))));
     // One sheet of grid paper.
     QVERIFY(testing::run(testing::wayland->environment(), "pdfinfo", {printed})
                 .contains(QRegularExpression("^Pages: +1$", QRegularExpression::MultilineOption)));

@@ -199,11 +199,14 @@ void TestWayland::savesAndPrints()
     program.key("ctrl+p");
     QTRY_VERIFY_WITH_TIMEOUT(dialogShown(QStringLiteral("Print")), ActionTimeout);
     QVERIFY(program.settled());
-    // Without a print server the dialog prints to a file, named in its "Output file" field.
+    // Without a print server the dialog prints to a file, named in its "Output file" field,
+    // which offers the home folder. A name is added to it: a whole path typed anew would bring
+    // up the field's completions of folders along the way, which may still show, as a busy
+    // machine lists them, when Return comes, and take it.
     const QString printed = QDir(home.path()).filePath("printed.pdf");
     program.key("alt+f");
-    program.key("ctrl+a");
-    program.type(printed);
+    program.key("End");
+    program.type("printed.pdf");
     program.key("Return");
     const bool written = QTest::qWaitFor(
         [&] {

@@ -5,12 +5,17 @@
 #include "private/CanvasImage.h"
 #include "private/CanvasWidget.h"
 #include "private/DialogAnswers.h"
+#include "private/FieldWidget.h"
 #include "private/PendingEvents.h"
 #include "private/ProcedureScope.h"
 #include "private/Session.h"
 #include "private/StoredLook.h"
 #include "private/Widgets.h"
 #include "runtime/PictureBox.h"
+#include "runtime/TextBox.h"
+
+#include <QFont>
+#include <QWidget>
 
 namespace runtime::testing {
 
@@ -70,6 +75,12 @@ const QImage& pictureOf(const PictureBox& canvas)
 QRect interiorOf(const PictureBox& canvas)
 {
     return canvasOf(canvas).interiorRect();
+}
+
+QFont textFontOf(const TextBox& field)
+{
+    const auto* locked = dynamic_cast<const FieldWidget*>(detail::widgetOf(field));
+    return locked != nullptr ? locked->textFont() : detail::widgetOf(field)->font();
 }
 
 ProcedureScope::ProcedureScope()

@@ -12,9 +12,15 @@ inline constexpr int TitleIndent = 33;
 
 inline std::string expectedTitle(int rows, int columns)
 {
-    return std::string(TitleIndent, ' ') +
-           "ZORVANTI with Grid Dimensions equal to (Rows = " + std::to_string(rows) +
-           ") (Columns = " + std::to_string(columns) + ")";
+    // Appended piece by piece: GCC 14 at -O3 warns of a memcpy out of bounds, wrongly, where a
+    // chain of + is inlined into some callers.
+    std::string title(TitleIndent, ' ');
+    title += "ZORVANTI with Grid Dimensions equal to (Rows = ";
+    title += std::to_string(rows);
+    title += ") (Columns = ";
+    title += std::to_string(columns);
+    title += ')';
+    return title;
 }
 
 } // namespace testing

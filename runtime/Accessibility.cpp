@@ -7,6 +7,7 @@
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
 #include "private/FrameWidget.h"
+#include "private/NoticeWidget.h"
 #include "private/WidgetAccessible.h"
 
 #include <QAccessible>
@@ -30,6 +31,9 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     }
     if (auto* field = dynamic_cast<FieldWidget*>(object)) {
         return new FieldAccessible(field);
+    }
+    if (auto* notice = dynamic_cast<NoticeWidget*>(object)) {
+        return new WidgetAccessible(notice, QAccessible::Notification);
     }
     if (auto* list = qobject_cast<QComboBox*>(object); list != nullptr && !list->isEditable()) {
         return new ComboBoxAccessible(list);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/ComboBox.h"
 
+#include "private/ComboBoxWidget.h"
 #include "runtime/RuntimeError.h"
 
 #include <QAbstractItemView>
@@ -13,7 +14,7 @@ namespace runtime {
 
 ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWidget* parent,
                    const Control* container)
-    : Control(form, description, new QComboBox(parent), container)
+    : Control(form, description, new ComboBoxWidget(parent), container)
     , m_list(static_cast<QComboBox*>(widget()))
 {
     m_list->setEditable(false);
@@ -27,6 +28,12 @@ ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWid
                      m_list, [this] { selectedFromOutside(); });
     QObject::connect(m_list, &QComboBox::currentIndexChanged, m_list,
                      [this] { showChoiceInList(); });
+    // Moving through the open list selects as it goes; closed without a choice, the list
+    // selects its entry again, so that assistive technology finds the one shown. Once the
+    // closing is over: a choice by Return closes the list first, then takes the entry it is on.
+    static_cast<ComboBoxWidget*>(m_list)->popupClosed = [this] {
+        QMetaObject::invokeMethod(m_list, [this] { showChoiceInList(); }, Qt::QueuedConnection);
+    };
 }
 
 void ComboBox::showChoiceInList()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "private/Announcer.h"
 #include "private/Dispatch.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
@@ -162,6 +163,7 @@ Form::Form(const FormDescription& description)
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
+    m_announcer = std::make_unique<Announcer>(m_window.get());
     detail::registerForm(*this);
 }
 
@@ -169,6 +171,7 @@ Form::~Form()
 {
     m_loaded = false;
     detail::unregisterForm(*this);
+    m_announcer.reset();
     m_window.reset();
 }
 
@@ -352,6 +355,13 @@ void Form::setCommandMenu(std::string_view name)
                          menu->addActions(m_window->actions());
                          menu->popup(target->mapToGlobal(at));
                      });
+}
+
+void Form::announce(const std::string& message)
+{
+    if (m_loaded) {
+        m_announcer->announce(QString::fromStdString(message));
+    }
 }
 
 void Form::resized()

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QComboBox>
+
+#include <functional>
+
+namespace runtime {
+
+// The widget behind a pick-only list: Qt's own, which tells when its open list has closed,
+// however it closed (a choice, Escape, a click elsewhere).
+class ComboBoxWidget final : public QComboBox {
+public:
+    explicit ComboBoxWidget(QWidget* parent);
+
+    std::function<void()> popupClosed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace runtime

@@ -6,6 +6,7 @@
 #include "form/Form1.h"
 #include "runtime/Conversions.h"
 
+#include <cctype>
 #include <string>
 
 namespace form {
@@ -31,12 +32,14 @@ std::string Form1::colourName(runtime::ColorValue color) const
            std::to_string(runtime::blueOf(color));
 }
 
-std::string Form1::linesTold() const
+std::string Form1::styleTold() const
 {
-    const std::string style =
-        Picture1.DrawStyle() == runtime::PenStyle::Dot ? "Dotted lines " : "Solid lines ";
-    return style + counted(static_cast<float>(Picture1.DrawWidth()), "pixel", "pixels") +
-           " thick";
+    return Picture1.DrawStyle() == runtime::PenStyle::Dot ? "dotted" : "solid";
+}
+
+std::string Form1::thicknessTold() const
+{
+    return counted(static_cast<float>(Picture1.DrawWidth()), "pixel", "pixels") + " thick";
 }
 
 std::string Form1::gridSizeTold() const
@@ -48,9 +51,9 @@ std::string Form1::gridSizeTold() const
 
 void Form1::describeGrid()
 {
-    Picture1.setAccessibleDescription(linesTold() + ", " + colourName(LineColor) + ", every " +
-                                      Text1.Text() + ", on " +
-                                      colourName(Picture1.BackColor()) + ": " + gridSizeTold());
+    Picture1.setAccessibleDescription(
+        colourName(LineColor) + " lines on " + colourName(Picture1.BackColor()) + ", " +
+        styleTold() + ", " + thicknessTold() + ", every " + Text1.Text() + ": " + gridSizeTold());
 }
 
 void Form1::tell(Told what)
@@ -60,9 +63,12 @@ void Form1::tell(Told what)
     case Told::Spacing:
         announce("Spacing " + Text1.Text() + ": " + gridSizeTold());
         return;
-    case Told::Lines:
-        announce(linesTold());
+    case Told::Lines: {
+        std::string lines = styleTold() + " lines " + thicknessTold();
+        lines.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(lines.front())));
+        announce(lines);
         return;
+    }
     case Told::Background:
         announce(colourName(Picture1.BackColor()) + " for the background");
         return;

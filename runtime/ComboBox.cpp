@@ -32,7 +32,8 @@ ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWid
     // selects its entry again, so that assistive technology finds the one shown. Once the
     // closing is over: a choice by Return closes the list first, then takes the entry it is on.
     static_cast<ComboBoxWidget*>(m_list)->popupClosed = [this] {
-        QMetaObject::invokeMethod(m_list, [this] { showChoiceInList(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_list, [this] { showChoiceInList(); }, Qt::QueuedConnection);
     };
 }
 
@@ -45,6 +46,11 @@ void ComboBox::showChoiceInList()
     } else {
         selection->select(m_list->model()->index(m_list->currentIndex(), m_list->modelColumn()),
                           QItemSelectionModel::ClearAndSelect);
+    }
+    // Closed, no entry is where the keyboard is: Qt 6.8 would tell assistive technology that
+    // the list's current entry has the focus, wherever the focus is. Opening makes it current.
+    if (!m_list->view()->isVisible()) {
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
     m_showingChoice = false;
 }

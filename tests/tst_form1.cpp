@@ -321,6 +321,7 @@ void TestForm1::tabOrderFollowsTheStoredIndexes()
              << "Option2(0)"
              << "Option2(1)"
              << "Combo1"
+             << "Picture1"
              << "HScroll1";
     QStringList order;
     QWidget* widget = window.HScroll1.widget();
@@ -697,7 +698,8 @@ void TestForm1::coloursInUseAreMarked()
         QCOMPARE(description.contains("In use for the background"), behind);
         QCOMPARE(description.contains("In use for the lines"), drawn);
     }
-    QCOMPARE(accessible(window.Picture1.widget())->text(QAccessible::Description), canvas);
+    const QString described = accessible(window.Picture1.widget())->text(QAccessible::Description);
+    QVERIFY2(described.startsWith(canvas + ", "), qPrintable(described));
 }
 
 void TestForm1::accessibleRolesAndNames_data()

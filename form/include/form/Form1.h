@@ -81,7 +81,8 @@ private:
     enum class Told { Nothing, Spacing, Lines, Background, LineColour };
     static Told toldForButton(int button);
     std::string colourName(runtime::ColorValue color) const;
-    std::string linesTold() const;
+    std::string styleTold() const;
+    std::string thicknessTold() const;
     std::string gridSizeTold() const;
     void describeGrid();
     void tell(Told what);

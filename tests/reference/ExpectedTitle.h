@@ -10,11 +10,16 @@ namespace testing {
 // The title starts with this many spaces.
 inline constexpr int TitleIndent = 33;
 
+// Appended piece by piece: GCC 12 at -O3 warns of a bound it misreads in the chain of +s.
 inline std::string expectedTitle(int rows, int columns)
 {
-    return std::string(TitleIndent, ' ') +
-           "ZORVANTI with Grid Dimensions equal to (Rows = " + std::to_string(rows) +
-           ") (Columns = " + std::to_string(columns) + ")";
+    std::string title(TitleIndent, ' ');
+    title += "ZORVANTI with Grid Dimensions equal to (Rows = ";
+    title += std::to_string(rows);
+    title += ") (Columns = ";
+    title += std::to_string(columns);
+    title += ")";
+    return title;
 }
 
 } // namespace testing

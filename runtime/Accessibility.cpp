@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "private/Accessibility.h"
 
+#include "private/ButtonAccessible.h"
 #include "private/CanvasWidget.h"
 #include "private/ComboBoxAccessible.h"
 #include "private/FieldAccessible.h"
@@ -12,6 +13,8 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace runtime::detail {
 
@@ -31,6 +34,12 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     }
     if (auto* field = dynamic_cast<FieldWidget*>(object)) {
         return new FieldAccessible(field);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(object)) {
+        return new ButtonAccessible(button, QAccessible::Button);
+    }
+    if (auto* option = qobject_cast<QRadioButton*>(object)) {
+        return new ButtonAccessible(option, QAccessible::RadioButton);
     }
     if (auto* notice = dynamic_cast<NoticeWidget*>(object)) {
         return new WidgetAccessible(notice, QAccessible::Notification);

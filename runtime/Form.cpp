@@ -5,6 +5,7 @@
 #include "private/Dispatch.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
+#include "private/PositionInSet.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
 #include "runtime/Frame.h"
@@ -160,6 +161,22 @@ Form::Form(const FormDescription& description)
     }
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The elements of a control array are a set to assistive technology, in the keyboard's
+    // order: "3 of 18".
+    std::map<std::string, std::vector<QWidget*>> arrays;
+    for (const auto& [index, widget] : tabOrder) {
+        for (const auto& control : m_controls) {
+            if (control->widget() == widget && control->Index()) {
+                arrays[control->Name()].push_back(widget);
+            }
+        }
+    }
+    for (const auto& [name, elements] : arrays) {
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            setPositionInSet(elements[i],
+                             {static_cast<int>(i) + 1, static_cast<int>(elements.size())});
+        }
+    }
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }

@@ -204,7 +204,7 @@ void TestCommandLine::opensTheWindowOrSaysWhyNot_data()
     // With the plug-ins there are, as Qt lists them.
     QTest::newRow("a platform plug-in that does not exist")
         << QStringList{"-platform", "nosuch"} << Variables()
-        << R"(cannot start Qt's platform plug-in "nosuch" \(there are [a-z, ]*offscreen[a-z, ]*\))";
+        << R"(cannot start Qt's platform plug-in "nosuch" \(there are [a-z, -]*offscreen[a-z, -]*\))";
     QTest::newRow("-platform offscreen needs no display")
         << QStringList{"-platform", "offscreen"} << Variables() << QString();
     QTest::newRow("QT_QPA_PLATFORM=offscreen needs no display")

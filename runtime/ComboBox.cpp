@@ -62,17 +62,18 @@ void ComboBox::selectedFromOutside()
         return;
     }
     // Assistive technology may add to the selection rather than replace it: what counts is an
-    // entry other than the one chosen.
+    // entry other than the one chosen. Anything else (nothing selected, or several) leaves the
+    // choice as it is, and the selection shows it again.
     std::optional<int> other;
+    bool several = false;
     for (const QModelIndex& entry : m_list->view()->selectionModel()->selectedIndexes()) {
         if (entry.row() != m_list->currentIndex()) {
-            if (other && *other != entry.row()) {
-                return;
-            }
+            several = several || (other && *other != entry.row());
             other = entry.row();
         }
     }
-    if (!other) {
+    if (!other || several) {
+        showChoiceInList();
         return;
     }
     m_list->setCurrentIndex(*other);

@@ -129,6 +129,8 @@ private slots:
     void listIsNamedAndShowsItsChoice();
     void listChosenBySelection_data();
     void listChosenBySelection();
+    void listSelectsWhatItShowsOnceClosed_data();
+    void listSelectsWhatItShowsOnceClosed();
     void picturesTakeFocusFromTheKeyboardOnly();
     void focusIsShown_data();
     void focusIsShown();
@@ -363,6 +365,46 @@ void TestAccessibility::listChosenBySelection()
     QCOMPARE(window.log, log);
     QCOMPARE(window.List.ListIndex(), chosen);
     QVERIFY(list->child(chosen)->state().selected);
+}
+
+void TestAccessibility::listSelectsWhatItShowsOnceClosed_data()
+{
+    QTest::addColumn<int>("closing");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("Escape: the entry it had") << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Return: the entry chosen") << int(Qt::Key_Return) << 2;
+}
+
+// Moving through the open list selects as it goes; once closed, what assistive technology finds
+// selected, and reads as the list's text, is the entry the list shows.
+void TestAccessibility::listSelectsWhatItShowsOnceClosed()
+{
+    QFETCH(int, closing);
+    QFETCH(int, shown);
+
+    Window window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    window.List.setListIndex(0);
+    auto* box = static_cast<QComboBox*>(window.List.widget());
+    box->setFocus();
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QAccessibleInterface* entries = listOf(window.List);
+    QTRY_VERIFY(entries->child(2)->state().selected);
+    QTest::keyClick(box->view(), Qt::Key(closing));
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(window.List.ListIndex(), shown);
+    for (int row = 0; row < 3; ++row) {
+        QTRY_COMPARE(entries->child(row)->state().selected, row == shown);
+    }
+    QAccessibleTextInterface* text = accessible(window.List)->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->text(0, -1), QString::number(shown + 1));
+    QCOMPARE(text->characterCount(), 1);
 }
 
 void TestAccessibility::picturesTakeFocusFromTheKeyboardOnly()

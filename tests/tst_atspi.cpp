@@ -450,6 +450,10 @@ void TestAtspi::everyChangeIsHeard_data()
         << "shift+Tab" << list << QStringList{"Down"}
         << HeardList{{"object:state-changed:selected", "2", "", 1},
                      told("Solid lines 2 pixels thick", list)};
+    QTest::newRow("a thickness that turns dotted lines solid")
+        << "shift+Tab" << dashed << QStringList{"space", "Tab", "Down"}
+        << HeardList{{"object:state-changed:checked", "Solid lines", "", 1},
+                     told("Solid lines 2 pixels thick", list)};
     const QString maroon = "Maroon";
     const QString inUse = "Click for the background, right-click for the lines. In use for the ";
     QTest::newRow("the background, by Space on a swatch")

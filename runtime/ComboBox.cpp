@@ -32,8 +32,8 @@ ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWid
     // selects its entry again, so that assistive technology finds the one shown. Once the
     // closing is over: a choice by Return closes the list first, then takes the entry it is on.
     static_cast<ComboBoxWidget*>(m_list)->popupClosed = [this] {
-        QMetaObject::invokeMethod(
-            m_list, [this] { showChoiceInList(); }, Qt::QueuedConnection);
+        const auto showAgain = [this] { showChoiceInList(); };
+        QMetaObject::invokeMethod(m_list, showAgain, Qt::QueuedConnection);
     };
 }
 

@@ -423,17 +423,16 @@ void TestAtspi::everyChangeIsHeard_data()
 
     const QString field = "Grid Size";
     const QString bar = "Grid spacing";
-    QTest::newRow("the spacing, by an arrow") << ""
-                                              << "" << QStringList{"Right"} << HeardList
-    {
-        {"object:(value-changed|property-change:accessible-value)", bar},
-            {"object:text-changed:delete", field, "20 px"},
-            {"object:text-changed:insert", field, "21 px"},
-            told("Spacing 21 px: 28 rows, 38 columns", bar),
+    HeardList spacing{{"object:(value-changed|property-change:accessible-value)", bar},
+                      {"object:text-changed:delete", field, "20 px"},
+                      {"object:text-changed:insert", field, "21 px"},
+                      told("Spacing 21 px: 28 rows, 38 columns", bar)};
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-            {"object:property-change:accessible-name", title(28, 38), title(28, 38)},
+    // Qt 6.4 raises no event for a new title.
+    spacing << Heard{"object:property-change:accessible-name", title(28, 38), title(28, 38)};
 #endif
-    };
+    QTest::newRow("the spacing, by an arrow") << ""
+                                              << "" << QStringList{"Right"} << spacing;
     const QString mm = "mm (spacing in millimetres)";
     QTest::newRow("the unit, by Space on mm")
         << "shift+Tab" << mm << QStringList{"space"}

@@ -37,8 +37,8 @@ Form1::Form1()
                 .showTitle = [this](const std::string& title) { setCaption(title); },
                 .loaded = [this] { return isLoaded(); }})
 {
-    // The colours in use change at start-up and with the swatches alone.
-    // The window starts with the keyboard on the spacing, so that the arrows change it at once.
+    // The colours in use change at start-up and with the swatches alone. The window starts with
+    // the keyboard on the spacing, so that the arrows change it at once.
     onLoad([this] {
         Form_Load();
         showColoursInUse();

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <utility>
+
 namespace runtime {
 
 Announcer::Announcer(QWidget* window)
@@ -51,7 +53,7 @@ void Announcer::runAtIdle()
     if (m_notice == nullptr) {
         m_notice = new NoticeWidget(m_window);
     }
-    static_cast<NoticeWidget*>(m_notice)->tell(message);
+    m_notice->tell(message);
 #endif
 }
 

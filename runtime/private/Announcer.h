@@ -10,6 +10,8 @@ class QWidget;
 
 namespace runtime {
 
+class NoticeWidget;
+
 // Tells a screen reader in words what the user's last action changed, where it would otherwise
 // say nothing: the change shows away from the keyboard's focus (in the title, the field, the
 // canvas). Told once the running procedures are over, and only while the window shows; a
@@ -33,7 +35,7 @@ private:
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // The notification, shown anew with each message; a child of the window, so that it goes
     // with it.
-    QWidget* m_notice = nullptr;
+    NoticeWidget* m_notice = nullptr;
 #endif
 };
 

@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace runtime;
@@ -131,6 +132,7 @@ private slots:
     void listChosenBySelection();
     void listSelectsWhatItShowsOnceClosed_data();
     void listSelectsWhatItShowsOnceClosed();
+    void openListHasNoStrayChildren();
     void picturesTakeFocusFromTheKeyboardOnly();
     void focusIsShown_data();
     void focusIsShown();
@@ -405,6 +407,35 @@ void TestAccessibility::listSelectsWhatItShowsOnceClosed()
     QVERIFY(text != nullptr);
     QCOMPARE(text->text(0, -1), QString::number(shown + 1));
     QCOMPARE(text->characterCount(), 1);
+}
+
+// Every object a screen reader meets in the open list, which shows it, is a child of its
+// parent, where the reader looks for it: Qt's list does not count its scroll area's viewport
+// among its entries, and warns when asked.
+void TestAccessibility::openListHasNoStrayChildren()
+{
+    QTest::failOnWarning(QRegularExpression("Fix my children"));
+    Window window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    auto* box = static_cast<QComboBox*>(window.List.widget());
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QList<QWidget*> inside = box->view()->window()->findChildren<QWidget*>();
+    inside << box->view()->window();
+    for (QWidget* widget : inside) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        QAccessibleInterface* met = accessible(widget);
+        QAccessibleInterface* parent = met != nullptr ? met->parent() : nullptr;
+        if (parent != nullptr && parent->object() != nullptr) {
+            // Asked as a screen reader asks where an object is; -1 for one its parent has not.
+            const int index = parent->indexOfChild(met);
+            QVERIFY(index == -1 || parent->child(index) == met);
+        }
+    }
+    box->hidePopup();
 }
 
 void TestAccessibility::picturesTakeFocusFromTheKeyboardOnly()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Dialogs.h"
 
-#include "private/Dispatch.h"
+#include "private/DialogAnswers.h"
 #include "runtime/Form.h"
 
 #include <QDir>
@@ -32,6 +32,16 @@ QString qt(const std::string& text)
 }
 
 } // namespace
+
+namespace detail {
+
+DialogAnswers& dialogAnswers()
+{
+    static DialogAnswers answers;
+    return answers;
+}
+
+} // namespace detail
 
 std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequest& request)
 {

@@ -6,6 +6,7 @@
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
 #include "private/PositionInSet.h"
+#include "private/Windows.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
 #include "runtime/Frame.h"
@@ -181,13 +182,13 @@ Form::Form(const FormDescription& description)
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
     m_announcer = std::make_unique<Announcer>(m_window.get());
-    detail::registerForm(*this);
+    detail::registerWindow(*m_window);
 }
 
 Form::~Form()
 {
     m_loaded = false;
-    detail::unregisterForm(*this);
+    detail::unregisterWindow(*m_window);
     m_announcer.reset();
     m_window.reset();
 }
@@ -199,7 +200,7 @@ void Form::Show()
     }
     if (!m_loadDone) {
         m_loadDone = true;
-        detail::runFromEventLoop(*this, m_load);
+        detail::runFromEventLoop(*m_window, m_load);
         if (!m_loaded) {
             return;
         }
@@ -253,6 +254,11 @@ void Form::resizeClientArea(float width, float height)
 QWidget* Form::widget() const
 {
     return m_window.get();
+}
+
+const detail::Window& Form::eventWindow() const
+{
+    return *m_window;
 }
 
 void Form::misbound(std::string_view name, std::string_view problem) const
@@ -354,7 +360,7 @@ void Form::onCommand(std::string_view caption, std::string_view shortcut, Proced
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(
         action, &QAction::triggered, m_window.get(),
-        [this, procedure = std::move(procedure)] { detail::runCommand(*this, procedure); });
+        [this, procedure = std::move(procedure)] { detail::runCommand(*m_window, procedure); });
     m_window->addAction(action);
 }
 
@@ -383,7 +389,7 @@ void Form::announce(const std::string& message)
 
 void Form::resized()
 {
-    detail::runFromEventLoop(*this, m_resize);
+    detail::runFromEventLoop(*m_window, m_resize);
 }
 
 void Form::closedByUser()
@@ -398,7 +404,7 @@ void Unload(Form& form)
     }
     form.m_loaded = false;
     form.m_window->hide();
-    detail::formUnloaded();
+    detail::windowUnloaded();
 }
 
 } // namespace runtime

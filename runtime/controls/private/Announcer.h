@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "private/Dispatch.h"
+#include "private/ProcedureScope.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "private/FieldWidget.h"
 
+#include "private/CaptionFit.h"
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -34,6 +37,7 @@ void FieldWidget::setText(const QString& text)
     }
     const QString old = std::exchange(m_text, text);
     m_anchor = m_caret = 0;
+    fitText();
     update();
     // What a screen reader reads out of a text field that changes: the text gone, the text come.
     QAccessibleTextUpdateEvent changed(this, 0, old, m_text);
@@ -78,6 +82,25 @@ void FieldWidget::copy() const
     }
 }
 
+void FieldWidget::fitText()
+{
+    m_textFont = detail::fittedFont(font(), m_text, room().width());
+}
+
+void FieldWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitText();
+    }
+    QWidget::changeEvent(event);
+}
+
+void FieldWidget::resizeEvent(QResizeEvent* event)
+{
+    fitText();
+    QWidget::resizeEvent(event);
+}
+
 QStyleOptionFrame FieldWidget::panel() const
 {
     QStyleOptionFrame option;
@@ -99,7 +122,7 @@ QRect FieldWidget::room() const
 QPoint FieldWidget::textOrigin() const
 {
     const QRect inside = room();
-    const QFontMetrics metrics = fontMetrics();
+    const QFontMetrics metrics(m_textFont);
     const int spare = inside.width() - metrics.horizontalAdvance(m_text);
     return {inside.left() + std::clamp(spare, 0, TextMargin),
             inside.top() + (inside.height() - metrics.height() + 1) / 2 + metrics.ascent()};
@@ -110,7 +133,7 @@ QRect FieldWidget::characterRect(int offset) const
     if (offset < 0 || offset > m_text.size()) {
         return {};
     }
-    const QFontMetrics metrics = fontMetrics();
+    const QFontMetrics metrics(m_textFont);
     const QPoint origin = textOrigin();
     const int left = origin.x() + metrics.horizontalAdvance(m_text.left(offset));
     const int width = offset < m_text.size() ? metrics.horizontalAdvance(m_text.at(offset)) : 0;
@@ -146,6 +169,7 @@ void FieldWidget::paintEvent(QPaintEvent*)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     painter.setClipRect(room());
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.setFont(m_textFont);
     painter.setPen(palette().color(group, QPalette::Text));
     painter.drawText(textOrigin(), m_text);
     if (hasSelection() && hasFocus()) {

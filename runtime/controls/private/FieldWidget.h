@@ -9,8 +9,9 @@ namespace runtime {
 
 // The widget behind a locked text field: a line edit's sunken panel with text that only the
 // program writes. The text never scrolls: where it is too wide for the usual margin it moves
-// into the margin, so that the whole of it stays in view inside the frame. As in any read-only
-// field its text can be selected, with the mouse or the keyboard, and copied.
+// into the margin, and where it is too wide even then (in a face wider than the stored font's)
+// its letters are narrowed, so that the whole of it stays in view inside the frame. As in any
+// read-only field its text can be selected, with the mouse or the keyboard, and copied.
 class FieldWidget final : public QWidget {
 public:
     explicit FieldWidget(QWidget* parent);
@@ -19,6 +20,8 @@ public:
     // A new text drops the selection, as a line edit's does.
     void setText(const QString& text);
 
+    // The widget's font, narrowed where the text is too wide for it.
+    const QFont& textFont() const { return m_textFont; }
     // Inside the frame: where the text may be drawn.
     QRect room() const;
     // The start of the text's baseline.
@@ -40,6 +43,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -55,8 +60,11 @@ private:
     int boundaryAt(int x) const;
     // Whether the field answers the key itself, before any window shortcut.
     static bool ownKey(const QKeyEvent& key);
+    void fitText();
 
     QString m_text;
+    // The field's font, fitted to the text.
+    QFont m_textFont;
     int m_anchor = 0;
     int m_caret = 0;
 };

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace runtime {
@@ -29,6 +31,37 @@ QString& saveFolder()
 QString qt(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// A message box always fits on its screen, buttons and all. Qt keeps it as wide as the screen
+// at most and wraps its text at spaces, but a run without one (a file's long name) would be cut
+// off at the box's edge: such a run loses its middle in the message, and the whole text stays
+// in the box's details.
+void fitOnScreen(QMessageBox& box, const QString& text, const QWidget* owner)
+{
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // Room to spare for the icon and the margins beside the text.
+    const int widest = screen->availableGeometry().width() / 2;
+    const QFontMetrics metrics(box.font());
+    static const QRegularExpression run(QStringLiteral("\\S+"));
+    QString fitted;
+    qsizetype from = 0;
+    for (auto found = run.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        fitted += QStringView(text).mid(from, match.capturedStart() - from);
+        fitted += metrics.horizontalAdvance(match.captured()) > widest
+                      ? metrics.elidedText(match.captured(), Qt::ElideMiddle, widest)
+                      : match.captured();
+        from = match.capturedEnd();
+    }
+    fitted += QStringView(text).mid(from);
+    if (fitted != text) {
+        box.setText(fitted);
+        box.setDetailedText(text);
+    }
 }
 
 } // namespace
@@ -72,6 +105,8 @@ void MsgBox(const Form& owner, const std::string& title, const std::string& text
                                    : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
     QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, owner.widget());
+    box.setTextFormat(Qt::PlainText);
+    fitOnScreen(box, qt(text), owner.widget());
     box.exec();
 }
 

@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace runtime::detail {
@@ -46,6 +48,9 @@ struct SessionState {
     DialogAnswers dialogAnswers;
     bool ending = false;
     int exitStatus = ExitSuccess;
+    // Made with the session, for when memory has run out: what tells of it needs none.
+    RuntimeError outOfMemory{ErrorNumber::OutOfMemory};
+    std::string outOfMemoryReport = outOfMemory.report() + '\n';
 };
 
 namespace {
@@ -104,16 +109,27 @@ void endWithUntrappedError(const RuntimeError& error)
         return;
     }
     s.ending = true;
-    if (s.untrappedErrorHandler) {
-        s.untrappedErrorHandler(error);
-    } else {
-        showUntrappedError(error);
-    }
     s.exitStatus = ExitUntrappedError;
-    for (Form* form : std::vector<Form*>(s.forms)) {
-        Unload(*form);
+    bool told = false;
+    try {
+        if (s.untrappedErrorHandler) {
+            s.untrappedErrorHandler(error);
+        } else {
+            showUntrappedError(error);
+        }
+        told = true;
+        for (Form* form : std::vector<Form*>(s.forms)) {
+            Unload(*form);
+        }
+        QCoreApplication::exit(ExitUntrappedError);
+    } catch (const std::bad_alloc&) {
+        // Memory has run out even for the message or the end: the terminal is told, and the
+        // program ends here rather than let the failure escape into Qt's event delivery.
+        if (!told) {
+            std::fputs(s.outOfMemoryReport.c_str(), stderr);
+        }
+        std::_Exit(ExitUntrappedError);
     }
-    QCoreApplication::exit(ExitUntrappedError);
 }
 
 } // namespace
@@ -177,9 +193,13 @@ void runFromEventLoop(const Form& form, const Procedure& procedure)
     } catch (const RuntimeError& error) {
         endWithUntrappedError(error);
     } catch (const std::bad_alloc&) {
-        endWithUntrappedError(RuntimeError(ErrorNumber::OutOfMemory));
+        endWithUntrappedError(state().outOfMemory);
     } catch (const std::exception& error) {
-        endWithUntrappedError(RuntimeError(ErrorNumber::InternalError, error.what()));
+        try {
+            endWithUntrappedError(RuntimeError(ErrorNumber::InternalError, error.what()));
+        } catch (const std::bad_alloc&) {
+            endWithUntrappedError(state().outOfMemory);
+        }
     }
     if (!insideProcedure()) {
         // Each runs as the outermost procedure, and may leave more behind.
@@ -226,6 +246,18 @@ void formUnloaded()
     if (loadedFormCount() == 0) {
         QCoreApplication::exit(state().exitStatus);
     }
+}
+
+void windowOutOfMemory()
+{
+    if (state().ending) {
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (current != nullptr) {
+            endWithUntrappedError(current->outOfMemory);
+        }
+    });
 }
 
 bool programEnding()

@@ -74,6 +74,11 @@ void unregisterForm(Form& form);
 // Called when a window unloads: the program ends when none is left.
 void formUnloaded();
 
+// The window's own picture on the screen could not be had for want of memory, where no
+// procedure runs (in a paint): the program ends as for an untrapped OutOfMemory, with the
+// run-time's message, once the event being delivered is over.
+void windowOutOfMemory();
+
 // True once an untrapped error has been met: no further procedure runs.
 bool programEnding();
 int exitStatus();

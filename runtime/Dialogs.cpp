@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace runtime {
 
@@ -43,8 +46,9 @@ void fitOnScreen(QMessageBox& box, const QString& text, const QWidget* owner)
     if (screen == nullptr) {
         return;
     }
-    // Room to spare for the icon and the margins beside the text.
-    const int widest = screen->availableGeometry().width() / 2;
+    // Qt makes the box at most half as wide as the screen before it wraps; the icon and the
+    // margins take their share of that.
+    const int widest = screen->availableGeometry().width() / 3;
     const QFontMetrics metrics(box.font());
     static const QRegularExpression run(QStringLiteral("\\S+"));
     QString fitted;
@@ -62,6 +66,19 @@ void fitOnScreen(QMessageBox& box, const QString& text, const QWidget* owner)
         box.setText(fitted);
         box.setDetailedText(text);
     }
+    // Placed over its window, which may reach beyond the screen, it is moved onto the screen
+    // once it is shown and has its final size.
+    QTimer::singleShot(0, &box, [&box, screen] {
+        const QRect room = screen->availableGeometry();
+        const QRect frame = box.frameGeometry();
+        const QPoint inside(std::clamp(frame.left(), room.left(),
+                                       std::max(room.left(), room.right() + 1 - frame.width())),
+                            std::clamp(frame.top(), room.top(),
+                                       std::max(room.top(), room.bottom() + 1 - frame.height())));
+        if (inside != frame.topLeft()) {
+            box.move(box.pos() + inside - frame.topLeft());
+        }
+    });
 }
 
 } // namespace

@@ -324,8 +324,9 @@ void TestGridRedraw::spacingIsReadForEachUse()
                             gridLines(canvas.ScaleWidth(), 20, 1.0, 1, ratio, image.width())};
     const QString wrong = mismatch(image, grid, RGB(0, 0, 0), White);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-    // 602 / 30 and 813 / 50 whole cells.
-    QCOMPARE(title, expectedTitle(20, 16));
+    // Whole cells of the third spacing down, of the fourth across.
+    QCOMPARE(title, expectedTitle(static_cast<int>(canvas.ScaleHeight()) / 30,
+                                  static_cast<int>(canvas.ScaleWidth()) / 50));
 }
 
 void TestGridRedraw::actionsDuringARedraw_data()

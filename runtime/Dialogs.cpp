@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,40 +37,46 @@ QString qt(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// A message box always fits on its screen, buttons and all. Qt keeps it as wide as the screen
-// at most and wraps its text at spaces, but a run without one (a file's long name) would be cut
-// off at the box's edge: such a run loses its middle in the message, and the whole text stays
-// in the box's details.
-void fitOnScreen(QMessageBox& box, const QString& text, const QWidget* owner)
+// The text with every run without a space (a file's long name, say) wider than `width` at
+// `metrics` cut to that width, its middle left out.
+QString withRunsWithin(const QString& text, const QFontMetrics& metrics, int width)
 {
-    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    // Qt makes the box at most half as wide as the screen before it wraps; the icon and the
-    // margins take their share of that.
-    const int widest = screen->availableGeometry().width() / 3;
-    const QFontMetrics metrics(box.font());
     static const QRegularExpression run(QStringLiteral("\\S+"));
     QString fitted;
     qsizetype from = 0;
     for (auto found = run.globalMatch(text); found.hasNext();) {
         const QRegularExpressionMatch match = found.next();
         fitted += QStringView(text).mid(from, match.capturedStart() - from);
-        fitted += metrics.horizontalAdvance(match.captured()) > widest
-                      ? metrics.elidedText(match.captured(), Qt::ElideMiddle, widest)
+        fitted += metrics.horizontalAdvance(match.captured()) > width
+                      ? metrics.elidedText(match.captured(), Qt::ElideMiddle, width)
                       : match.captured();
         from = match.capturedEnd();
     }
-    fitted += QStringView(text).mid(from);
-    if (fitted != text) {
-        box.setText(fitted);
-        box.setDetailedText(text);
-    }
-    // Placed over its window, which may reach beyond the screen, it is moved onto the screen
-    // once it is shown and has its final size.
-    QTimer::singleShot(0, &box, [&box, screen] {
-        const QRect room = screen->availableGeometry();
+    return fitted + QStringView(text).mid(from);
+}
+
+// A message box always fits on its screen, text, buttons and all. Qt keeps it within the
+// screen's width and wraps its text at spaces, but a run without one would be cut off at the
+// box's edge: once the box is shown and Qt has given its text a width, such a run loses its
+// middle, and the whole text stays in the box's details. Then the box, placed over its window
+// (which may reach beyond the screen), is moved onto the screen.
+void fitOnScreen(QMessageBox& box, const QString& text, int tries = 3)
+{
+    QTimer::singleShot(0, &box, [&box, text, tries] {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label != nullptr && tries > 0) {
+            const QString shown = box.text();
+            const QString fitted =
+                withRunsWithin(shown, label->fontMetrics(), label->contentsRect().width());
+            if (fitted != shown) {
+                box.setText(fitted);
+                box.setDetailedText(text);
+                // Laid out anew for the new text, which may narrow it again.
+                fitOnScreen(box, text, tries - 1);
+                return;
+            }
+        }
+        const QRect room = box.screen()->availableGeometry();
         const QRect frame = box.frameGeometry();
         const QPoint inside(std::clamp(frame.left(), room.left(),
                                        std::max(room.left(), room.right() + 1 - frame.width())),
@@ -123,7 +130,7 @@ void MsgBox(const Form& owner, const std::string& title, const std::string& text
                                                                   : QMessageBox::Information;
     QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, owner.widget());
     box.setTextFormat(Qt::PlainText);
-    fitOnScreen(box, qt(text), owner.widget());
+    fitOnScreen(box, qt(text));
     box.exec();
 }
 

@@ -51,7 +51,7 @@ void provideRuntimeFolder()
     folder += "/runtime-" + userName();
     // Made if missing; then it must be the user's own folder, not a link, and private.
     (void)mkdir(folder.c_str(), Private);
-    struct stat made {};
+    struct stat made = {};
     if (lstat(folder.c_str(), &made) != 0 || !S_ISDIR(made.st_mode) || made.st_uid != geteuid() ||
         (made.st_mode & 0777) != Private) {
         return;

@@ -52,7 +52,7 @@ struct Target {
 // writer, a device may do anything. Returns why not where there is none that may be replaced.
 std::optional<std::string> findTarget(const std::string& name, Target& target)
 {
-    struct stat entry {};
+    struct stat entry = {};
     if (lstat(name.c_str(), &entry) != 0) {
         if (errno != ENOENT) {
             return reasonOf(errno);

@@ -135,7 +135,7 @@ inline bool makeSpecial(Special kind, const QString& path)
 inline QByteArray kindsAt(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat entry {};
+    struct stat entry = {};
     QByteArray kinds;
     if (lstat(name.constData(), &entry) == 0) {
         kinds += QByteArray::number(entry.st_mode & S_IFMT, 8);

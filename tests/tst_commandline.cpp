@@ -386,7 +386,7 @@ void TestCommandLine::makesItsRuntimeFolderQuietly()
     QVERIFY(user != nullptr);
     const QByteArray folder =
         QFile::encodeName(temporary.path()) + "/runtime-" + QByteArray(user->pw_name);
-    struct stat made {};
+    struct stat made = {};
     QCOMPARE(lstat(folder.constData(), &made), 0);
     QVERIFY(S_ISDIR(made.st_mode));
     QCOMPARE(made.st_uid, geteuid());

@@ -923,30 +923,32 @@ void TestKeeping::longMessagesFitOnTheScreen()
     QString failure = "no message box";
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
+        const auto* label = box != nullptr ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+        const QAbstractButton* ok = box != nullptr ? box->button(QMessageBox::Ok) : nullptr;
+        if (label == nullptr || ok == nullptr) {
+            failure = "no message box with its text and button";
             return;
         }
-        const QRect screen = box->screen()->availableGeometry();
-        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-        const QAbstractButton* ok = box->button(QMessageBox::Ok);
-        failure.clear();
-        if (label == nullptr || ok == nullptr) {
-            failure = "no text or no button";
-        } else if (!QTest::qWaitFor([&] {
-                       return screen.contains(box->frameGeometry()) &&
-                              screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
-                   })) {
-            failure = "the box or its button beyond the screen";
-        } else if (!box->detailedText().contains(path)) {
-            failure = "the whole text is not in the details: " + box->detailedText();
-        }
-        // Every run of the text as the box shows it fits in its width.
-        for (const QString& run :
-             label != nullptr ? label->text().split(QRegularExpression("\\s+")) : QStringList()) {
-            if (label->fontMetrics().horizontalAdvance(run) > label->contentsRect().width()) {
-                failure = "cut off at the box's edge: " + run;
+        // Once settled: the box and its button on the screen, and every run of its text within
+        // the text's width.
+        const auto fits = [&] {
+            const QRect screen = box->screen()->availableGeometry();
+            failure.clear();
+            if (!screen.contains(box->frameGeometry()) ||
+                !screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()))) {
+                failure = "the box or its button beyond the screen";
             }
-        }
+            for (const QString& run : label->text().split(QRegularExpression("\\s+"))) {
+                if (label->fontMetrics().horizontalAdvance(run) > label->contentsRect().width()) {
+                    failure = "cut off at the box's edge: " + run;
+                }
+            }
+            if (!box->detailedText().contains(path)) {
+                failure = "the whole text is not in the details: " + box->detailedText();
+            }
+            return failure.isEmpty();
+        };
+        (void)QTest::qWaitFor(fits);
         box->accept();
     });
     give(*window, Save);

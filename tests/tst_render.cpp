@@ -502,7 +502,7 @@ void TestRender::keepsTheModeAndOwner()
     const Run run = zorvanti({"--render", named});
     QCOMPARE(run.errorLines, QStringList());
     QCOMPARE(run.status, 0);
-    struct stat written {};
+    struct stat written = {};
     QCOMPARE(stat(path.constData(), &written), 0);
     QVERIFY(!QImage(real).isNull());
     QCOMPARE(written.st_mode & 07777, exists ? static_cast<mode_t>(mode) : 0666 & ~mask);

@@ -94,7 +94,8 @@ std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequ
 {
     std::optional<std::string> chosen;
     if (detail::dialogAnswers().saveFile) {
-        chosen = detail::dialogAnswers().saveFile(request, saveFolder().toStdString());
+        chosen = detail::dialogAnswers().saveFile(request,
+                                                  QFile::encodeName(saveFolder()).toStdString());
     } else {
         QStringList filters;
         for (const std::string& filter : request.filters) {
@@ -110,11 +111,13 @@ std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequ
             dialog.setDefaultSuffix(suffix);
         }
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            chosen = dialog.selectedFiles().constFirst().toStdString();
+            // The system's name for the file, in the locale's encoding, as Qt names files.
+            chosen = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
         }
     }
     if (chosen) {
-        saveFolder() = QFileInfo(qt(*chosen)).absolutePath();
+        saveFolder() =
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(*chosen))).absolutePath();
     }
     return chosen;
 }

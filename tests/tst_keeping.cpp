@@ -32,6 +32,7 @@
 #include <optional>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using form::Form1;
@@ -339,6 +340,7 @@ private slots:
     void canvasMenuOffersTheCommands();
     void commandsWaitForTheRedraw();
     void savesThePixelsAsPng();
+    void savesUnderTheNameItsBytesGive();
     void savesVectorsAsSvg_data();
     void savesVectorsAsSvg();
     void savesVectorsAsPdf_data();
@@ -526,6 +528,29 @@ void TestKeeping::savesThePixelsAsPng()
     const double ratio = canvas.devicePixelRatio();
     QCOMPARE(saved.dotsPerMeterX(), qRound(PixelsPerInch * ratio / 0.0254));
     QCOMPARE(saved.dotsPerMeterY(), qRound(PixelsPerInch * ratio / 0.0254));
+}
+
+// The dialog's name is the system's: bytes that are not UTF-8 name that very file, and the
+// file a decoder would make of them is left alone.
+void TestKeeping::savesUnderTheNameItsBytesGive()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    const QByteArray folder = QFile::encodeName(m_folder);
+    const QByteArray decoded = folder + "/x\xEF\xBF\xBD.png";
+    {
+        QFile unrelated(QFile::decodeName(decoded));
+        QVERIFY(unrelated.open(QIODevice::WriteOnly));
+        unrelated.write("unrelated");
+    }
+    const QByteArray name = folder + "/x\xFF.png";
+    m_saveAs = name.toStdString();
+    give(*window, Save);
+    QCOMPARE(m_messages, QStringList());
+    struct stat saved = {};
+    QCOMPARE(stat(name.constData(), &saved), 0);
+    QVERIFY(S_ISREG(saved.st_mode) && saved.st_size > 0);
+    QCOMPARE(contentsOf(QFile::decodeName(decoded)), QByteArray("unrelated"));
 }
 
 void TestKeeping::savesVectorsAsSvg_data()

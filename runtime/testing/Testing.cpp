@@ -4,8 +4,10 @@
 #include "private/Accessibility.h"
 #include "private/CanvasImage.h"
 #include "private/CanvasWidget.h"
-#include "private/Dispatch.h"
+#include "private/DialogAnswers.h"
 #include "private/PendingEvents.h"
+#include "private/ProcedureScope.h"
+#include "private/Session.h"
 #include "private/StoredLook.h"
 #include "runtime/PictureBox.h"
 
@@ -39,11 +41,15 @@ Session::Session()
     : m_session(std::make_unique<detail::Session>())
 {
     runtime::setPictureAllocationHook({});
+    detail::dialogAnswers() = {};
     detail::useStoredLook();
     detail::installAccessibility();
 }
 
-Session::~Session() = default;
+Session::~Session()
+{
+    detail::dialogAnswers() = {};
+}
 
 const QImage& pictureOf(const PictureBox& canvas)
 {

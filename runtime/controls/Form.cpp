@@ -4,6 +4,7 @@
 #include "private/Dispatch.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
+#include "private/Windows.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
 #include "runtime/Frame.h"
@@ -162,13 +163,13 @@ Form::Form(const FormDescription& description)
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
-    detail::registerForm(*this);
+    detail::registerWindow(*m_window);
 }
 
 Form::~Form()
 {
     m_loaded = false;
-    detail::unregisterForm(*this);
+    detail::unregisterWindow(*m_window);
     m_window.reset();
 }
 
@@ -179,7 +180,7 @@ void Form::Show()
     }
     if (!m_loadDone) {
         m_loadDone = true;
-        detail::runFromEventLoop(*this, m_load);
+        detail::runFromEventLoop(*m_window, m_load);
         if (!m_loaded) {
             return;
         }
@@ -233,6 +234,11 @@ void Form::resizeClientArea(float width, float height)
 QWidget* Form::widget() const
 {
     return m_window.get();
+}
+
+const detail::Window& Form::eventWindow() const
+{
+    return *m_window;
 }
 
 void Form::misbound(std::string_view name, std::string_view problem) const
@@ -334,7 +340,7 @@ void Form::onCommand(std::string_view caption, std::string_view shortcut, Proced
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(
         action, &QAction::triggered, m_window.get(),
-        [this, procedure = std::move(procedure)] { detail::runCommand(*this, procedure); });
+        [this, procedure = std::move(procedure)] { detail::runCommand(*m_window, procedure); });
     m_window->addAction(action);
 }
 
@@ -356,7 +362,7 @@ void Form::setCommandMenu(std::string_view name)
 
 void Form::resized()
 {
-    detail::runFromEventLoop(*this, m_resize);
+    detail::runFromEventLoop(*m_window, m_resize);
 }
 
 void Form::closedByUser()
@@ -371,7 +377,7 @@ void Unload(Form& form)
     }
     form.m_loaded = false;
     form.m_window->hide();
-    detail::formUnloaded();
+    detail::windowUnloaded();
 }
 
 } // namespace runtime

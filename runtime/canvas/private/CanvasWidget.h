@@ -2,8 +2,8 @@
 #pragma once
 
 #include "private/CanvasImage.h"
-#include "private/Dispatch.h"
-#include "private/WidgetAccessible.h"
+#include "private/NamedAction.h"
+#include "private/ProcedureScope.h"
 
 #include <QAccessible>
 #include <QWidget>

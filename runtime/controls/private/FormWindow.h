@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "private/Windows.h"
+
 #include <QWidget>
 
 namespace runtime {
@@ -11,11 +13,15 @@ class Form;
 // A new device pixel ratio counts as a resize too, so that the window's code draws again in
 // the new device pixels: after a move to a screen of another density, or a new scale on the
 // same screen where the platform tells. Once its form is unloaded it is never shown again.
-class FormWindow final : public QWidget {
+// Event processing knows the form through it.
+class FormWindow final : public QWidget, public detail::Window {
 public:
     explicit FormWindow(Form& form);
 
     void setVisible(bool visible) override;
+
+    bool isLoaded() const override;
+    void unload() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

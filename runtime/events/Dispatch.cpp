@@ -2,9 +2,12 @@
 #include "private/Dispatch.h"
 
 #include "private/PendingEvents.h"
+#include "private/ProcedureScope.h"
+#include "private/Session.h"
 #include "private/WakeUpAlarm.h"
+#include "private/Windows.h"
 #include "runtime/EventLoop.h"
-#include "runtime/Form.h"
+#include "runtime/RuntimeError.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,9 +36,9 @@ constexpr std::chrono::microseconds LongestSkip{1000};
 struct SessionState {
     int procedureDepth = 0;
     std::vector<IdleWork*> idleWork;
-    std::vector<Form*> forms;
+    std::vector<Window*> windows;
     // Commands given while a procedure ran, in their order.
-    std::vector<std::pair<const Form*, Procedure>> waitingCommands;
+    std::vector<std::pair<const Window*, Procedure>> waitingCommands;
     std::function<void()> eventProcessingHook;
     bool insideHook = false;
     int eventProcessingDepth = 0;
@@ -45,7 +48,6 @@ struct SessionState {
     // may be due.
     WakeUpAlarm skipEnds;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
-    DialogAnswers dialogAnswers;
     bool ending = false;
     int exitStatus = ExitSuccess;
     // Made with the session, for when memory has run out: what tells of it needs none.
@@ -118,8 +120,8 @@ void endWithUntrappedError(const RuntimeError& error)
             showUntrappedError(error);
         }
         told = true;
-        for (Form* form : std::vector<Form*>(s.forms)) {
-            Unload(*form);
+        for (Window* window : std::vector<Window*>(s.windows)) {
+            window->unload();
         }
         QCoreApplication::exit(ExitUntrappedError);
     } catch (const std::bad_alloc&) {
@@ -145,7 +147,7 @@ Session::Session()
 
 Session::~Session()
 {
-    if (!m_state->forms.empty()) {
+    if (!m_state->windows.empty()) {
         misused("a window outlives its session");
     }
     current = nullptr;
@@ -181,9 +183,9 @@ void cancelAtIdle(IdleWork& work)
     std::erase(state().idleWork, &work);
 }
 
-void runFromEventLoop(const Form& form, const Procedure& procedure)
+void runFromEventLoop(const Window& window, const Procedure& procedure)
 {
-    if (!procedure || !form.isLoaded() || programEnding()) {
+    if (!procedure || !window.isLoaded() || programEnding()) {
         return;
     }
     // Nothing may leave a procedure into Qt's event delivery, which is not exception-safe.
@@ -211,37 +213,37 @@ void runFromEventLoop(const Form& form, const Procedure& procedure)
     }
 }
 
-void runCommand(const Form& form, const Procedure& procedure)
+void runCommand(const Window& window, const Procedure& procedure)
 {
     if (insideProcedure()) {
-        state().waitingCommands.emplace_back(&form, procedure);
+        state().waitingCommands.emplace_back(&window, procedure);
         return;
     }
-    runFromEventLoop(form, procedure);
+    runFromEventLoop(window, procedure);
 }
 
-void runFromCode(const Form& form, const Procedure& procedure)
+void runFromCode(const Window& window, const Procedure& procedure)
 {
-    if (!procedure || !form.isLoaded() || programEnding()) {
+    if (!procedure || !window.isLoaded() || programEnding()) {
         return;
     }
     ProcedureScope scope;
     procedure();
 }
 
-void registerForm(Form& form)
+void registerWindow(Window& window)
 {
-    state().forms.push_back(&form);
+    state().windows.push_back(&window);
 }
 
-void unregisterForm(Form& form)
+void unregisterWindow(Window& window)
 {
-    std::erase(state().forms, &form);
+    std::erase(state().windows, &window);
     std::erase_if(state().waitingCommands,
-                  [&form](const auto& waiting) { return waiting.first == &form; });
+                  [&window](const auto& waiting) { return waiting.first == &window; });
 }
 
-void formUnloaded()
+void windowUnloaded()
 {
     if (loadedFormCount() == 0) {
         QCoreApplication::exit(state().exitStatus);
@@ -278,11 +280,6 @@ void setEventProcessingHook(std::function<void()> hook)
 int deepestEventProcessing()
 {
     return state().deepestEventProcessing;
-}
-
-DialogAnswers& dialogAnswers()
-{
-    return state().dialogAnswers;
 }
 
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler)
@@ -349,8 +346,9 @@ int loadedFormCount()
     if (s.ending) {
         return 0;
     }
-    return static_cast<int>(std::count_if(s.forms.begin(), s.forms.end(),
-                                          [](const Form* form) { return form->isLoaded(); }));
+    return static_cast<int>(
+        std::count_if(s.windows.begin(), s.windows.end(),
+                      [](const detail::Window* window) { return window->isLoaded(); }));
 }
 
 } // namespace runtime

@@ -19,6 +19,9 @@ namespace runtime {
 
 class Control;
 class FormWindow;
+namespace detail {
+class Window;
+} // namespace detail
 
 // A window built from its stored description. The window's own code derives from it, finds its
 // controls by name and binds its procedures to their events.
@@ -70,12 +73,15 @@ protected:
 
 private:
     friend void Unload(Form& form);
+    friend class Control;
     friend class FormWindow;
 
     // Errors in the window's own code, found at start-up: an unknown name, a wrong kind.
     [[noreturn]] void misbound(std::string_view name, std::string_view problem) const;
     Control& single(std::string_view name) const;
     std::vector<Control*> elements(std::string_view name) const;
+    // The window as event processing knows it, for which its controls' procedures run.
+    const detail::Window& eventWindow() const;
 
     void resized();
     void closedByUser();

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QAccessibleWidget>
-#include <QString>
+#include "private/NamedAction.h"
 
-#include <functional>
+#include <QAccessibleWidget>
+
 #include <vector>
 
 namespace runtime {
-
-// An action assistive technology can perform on one of the run-time's own widgets.
-struct NamedAction {
-    QString name;
-    QString description;
-    std::function<void()> perform;
-};
 
 // What assistive technology sees of a widget of the run-time's own: the role it is given, the
 // actions it offers, and its children less the hidden ones, which no user ever meets.

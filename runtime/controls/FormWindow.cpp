@@ -42,6 +42,16 @@ void FormWindow::setVisible(bool visible)
     }
 }
 
+bool FormWindow::isLoaded() const
+{
+    return m_form.isLoaded();
+}
+
+void FormWindow::unload()
+{
+    Unload(m_form);
+}
+
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "private/CanvasWidget.h"
 
+#include "private/Dispatch.h"
 #include "private/LineCover.h"
 #include "private/PaintInParts.h"
 

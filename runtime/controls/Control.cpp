@@ -197,12 +197,12 @@ void Control::bindKeyDown(KeyProcedure procedure)
 
 void Control::raiseFromUser(const Procedure& procedure) const
 {
-    detail::runFromEventLoop(m_form, procedure);
+    detail::runFromEventLoop(m_form.eventWindow(), procedure);
 }
 
 void Control::raiseFromCode(const Procedure& procedure) const
 {
-    detail::runFromCode(m_form, procedure);
+    detail::runFromCode(m_form.eventWindow(), procedure);
 }
 
 } // namespace runtime

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Dialogs.h"
 
-#include "private/Dispatch.h"
+#include "private/DialogAnswers.h"
 #include "runtime/Form.h"
 
 #include <QDir>
@@ -89,6 +89,16 @@ void fitOnScreen(QMessageBox& box, const QString& text, int tries = 3)
 }
 
 } // namespace
+
+namespace detail {
+
+DialogAnswers& dialogAnswers()
+{
+    static DialogAnswers answers;
+    return answers;
+}
+
+} // namespace detail
 
 std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequest& request)
 {

@@ -56,13 +56,16 @@ public:
             return false;
         }
         const QByteArray block(4096, 'f');
-        // Down to the last byte, in smaller and smaller writes.
+        // Down to the last byte, in smaller and smaller writes, until none goes in for want of
+        // room.
+        int refused = 0;
         for (qsizetype size = block.size(); size > 0;) {
             if (write(file, block.constData(), static_cast<std::size_t>(size)) < 0) {
+                refused = errno;
                 size /= 2;
             }
         }
-        return close(file) == 0 && errno == ENOSPC;
+        return close(file) == 0 && refused == ENOSPC;
     }
 
 private:

@@ -228,7 +228,7 @@ int buildFailure(const ProjectHeader& project, const std::logic_error& fault)
 
 std::string ProjectHeader::name() const
 {
-    // In ASCII, not by the locale's rules: in a Turkish one, 'I' would become a dotless 'ı'.
+    // In ASCII, not by the locale's rules: a Turkish one has no one-byte lower case of 'I'.
     std::string lower = title;
     for (char& letter : lower) {
         if (letter >= 'A' && letter <= 'Z') {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Memory that runs out, for the program under test: loaded with LD_PRELOAD, this allocator
-// hands out memory as the C library does until ZORVANTI_MEMORY_LIMIT bytes have been asked for
-// in all, and refuses every allocation after that, as a machine whose memory is gone would.
-// Not for the sanitizers' builds, whose allocator comes first.
+// hands out memory as the C library does, but refuses every allocation once
+// ZORVANTI_MEMORY_LIMIT bytes have been asked for in all, as a machine whose memory is gone
+// would, and any one allocation larger than ZORVANTI_MEMORY_LARGEST bytes, as a machine that
+// has little left would. Not for the sanitizers' builds, whose allocator comes first.
 
 #include <atomic>
 #include <cerrno>
@@ -20,12 +21,20 @@ namespace {
 
 std::atomic<std::size_t> asked{0};
 
+std::size_t fromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::strtoull(value, nullptr, 10) : ~std::size_t{0};
+}
+
 bool granted(std::size_t size)
 {
-    static const std::size_t limit = [] {
-        const char* limit = std::getenv("ZORVANTI_MEMORY_LIMIT");
-        return limit != nullptr ? std::strtoull(limit, nullptr, 10) : ~std::size_t{0};
-    }();
+    static const std::size_t limit = fromEnvironment("ZORVANTI_MEMORY_LIMIT");
+    static const std::size_t largest = fromEnvironment("ZORVANTI_MEMORY_LARGEST");
+    if (size > largest) {
+        errno = ENOMEM;
+        return false;
+    }
     if (asked.fetch_add(size) + size > limit) {
         // Whatever is asked for from now on is refused too.
         asked = ~std::size_t{0} / 2;

@@ -210,18 +210,6 @@ public:
         return match.captured(1).toLongLong() * 1024;
     }
 
-    // The address space the program has taken, in bytes, while it runs.
-    qint64 addressSpace() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return 0;
-        }
-        const auto match =
-            QRegularExpression("VmSize:\\s*(\\d+) kB").match(QString::fromLatin1(status.readAll()));
-        return match.captured(1).toLongLong() * 1024;
-    }
-
     const QString& window() const { return m_window; }
 
     QString title() const { return x("xdotool", {"getwindowname", m_window}); }

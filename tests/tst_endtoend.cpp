@@ -396,35 +396,30 @@ void TestEndToEnd::extremeScaleStaysWithinMemory()
 }
 
 // A window whose buffer on the screen cannot be had for want of memory is not left black: the
-// run-time's message says so, and the program ends with its status.
+// run-time's message says so, and the program ends with its status. Memory is refused for any
+// one block larger than 16 MB, which the window's buffer at 3000 x 3000 is (Qt keeps it in the
+// program's own memory without the X server's shared memory), and the canvas's picture too.
 void TestEndToEnd::windowWithoutMemoryForItsBufferSaysSo()
 {
 #ifdef ZORVANTI_SANITIZED
-    QSKIP("the sanitizers take more address space than a limit can leave");
+    QSKIP("the sanitizers' allocator cannot be replaced");
 #endif
-    // The address space the program takes at its stored size, and room for a few megabytes
-    // more: a window of 3000 x 3000 needs some 70 MB more, for its buffer and the canvas's
-    // picture.
-    Program probe;
-    QVERIFY(probe.start());
-    QVERIFY(probe.settled());
-    const qint64 stored = probe.addressSpace();
-    probe.close();
-    QVERIFY(probe.finished());
-    constexpr qint64 Spare = 8 << 20;
+    QProcessEnvironment refusing;
+    refusing.insert("LD_PRELOAD", ZORVANTI_MEMORY_REFUSAL);
+    refusing.insert("ZORVANTI_MEMORY_LARGEST", "16000000");
+    refusing.insert("QT_XCB_NO_MITSHM", "1");
     Program program;
-    QVERIFY(program.start({"prlimit", QStringLiteral("--as=%1").arg(stored + Spare), "--"}));
+    QVERIFY(program.start({}, refusing));
     QVERIFY(program.settled());
     program.resize({3000, 3000});
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     return !program.running() ||
-                            !testing::run(testing::session->environment(), "xdotool",
+                     return !testing::run(testing::session->environment(), "xdotool",
                                           {"search", "--onlyvisible", "--name", "^zorvanti$"})
                                  .isEmpty();
                  },
                  ActionTimeout),
-             "no message, and the program goes on");
+             "no message");
     program.key("Return");
     QVERIFY(program.finished());
     QCOMPARE(program.exitCode(), 1);

@@ -22,14 +22,15 @@ run_packages=(
   # Qt's private headers: from them alone event processing can tell that nothing is pending and
   # skip the pass; without them every event-processing point makes a full pass.
   qt6-base-private-dev
-  # Faces metric-compatible with the stored fonts, so that no caption is clipped.
-  fonts-liberation fonts-dejavu-extra
 )
 # What the tests and the benchmark need besides.
 test_packages=(
   libbenchmark-dev
   # A private X server with a window manager for the tests of the real window.
   xvfb openbox xdotool wmctrl x11-utils
+  # The same under a headless Wayland compositor: Qt's Wayland plug-in, sway, and its tools for
+  # screenshots, keys and the clipboard.
+  qt6-wayland sway grim wtype wl-clipboard
   # The X connection's own calls: a test sends itself an X event, the benchmark asks the server
   # when it has drawn what it was sent.
   libxcb1-dev
@@ -74,6 +75,14 @@ install_missing() {
     --no-install-recommends "${missing[@]}"
 }
 
+# The run packages, and faces of the stored fonts' widths, so that the captions keep their stored
+# look: which packages hold those depends on the release (packaging/font-packages asks apt's
+# lists, and asks again once they are fresh, for a system that had none).
+install_run_packages() {
+  install_missing "${run_packages[@]}" $(packaging/font-packages) "$@"
+  install_missing $(packaging/font-packages)
+}
+
 # build PRESET [BUILD OPTIONS...]
 build() {
   cmake --preset "$1" >/dev/null
@@ -88,13 +97,13 @@ run_tests() {
 
 case "${1:-}" in
   run)
-    install_missing "${run_packages[@]}"
+    install_run_packages
     # The program alone: the tests and the benchmark wait for the test command.
     build release --target zorvanti
     exec build/release/app/zorvanti
     ;;
   test)
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    install_run_packages "${test_packages[@]}"
     status=0
     build ci
     echo "== Tests (release, warnings as errors) =="
@@ -105,7 +114,7 @@ case "${1:-}" in
     exit $status
     ;;
   soak)
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    install_run_packages "${test_packages[@]}"
     build asan
     report=$(mktemp)
     status=0
@@ -124,7 +133,7 @@ case "${1:-}" in
     exit $status
     ;;
   memory)
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    install_run_packages "${test_packages[@]}"
     build release
     report=$(mktemp)
     status=0

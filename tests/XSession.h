@@ -68,6 +68,44 @@ inline QString title(int rows, int columns)
     return QString::fromStdString(expectedTitle(rows, columns));
 }
 
+// A process's user and system time so far, in clock ticks, from /proc.
+inline QString processorTime(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int UserTime = 11;
+    constexpr int SystemTime = 12;
+    return fields.size() > SystemTime ? fields[UserTime] + ' ' + fields[SystemTime] : QByteArray();
+}
+
+// Waits until what `look` sees stays the same over a few looks a tenth of a second apart.
+template <class Look> bool staysTheSame(const Look& look, int timeout)
+{
+    constexpr int Interval = 100;
+    constexpr int StillLooks = 3;
+    QString last;
+    int still = 0;
+    QElapsedTimer sinceLook;
+    sinceLook.start();
+    return QTest::qWaitFor(
+        [&] {
+            if (sinceLook.elapsed() < Interval) {
+                return false;
+            }
+            sinceLook.restart();
+            const QString now = look();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= StillLooks;
+        },
+        timeout);
+}
+
 // A private X server at 96 dots per inch with a window manager, for the test's lifetime.
 class XSession {
 public:
@@ -297,24 +335,7 @@ public:
     // same over a few looks a tenth of a second apart.
     bool settled(int timeout = 4 * ActionTimeout) const
     {
-        constexpr int Interval = 100;
-        constexpr int StillLooks = 3;
-        QString last;
-        int still = 0;
-        QElapsedTimer sinceLook;
-        sinceLook.start();
-        return QTest::qWaitFor(
-            [&] {
-                if (sinceLook.elapsed() < Interval) {
-                    return false;
-                }
-                sinceLook.restart();
-                const QString look = processorTime() + '|' + title();
-                still = look == last ? still + 1 : 0;
-                last = look;
-                return still >= StillLooks;
-            },
-            timeout);
+        return staysTheSame([&] { return processorTime(m_pid) + '|' + title(); }, timeout);
     }
 
     bool finished()
@@ -352,21 +373,6 @@ private:
     }
 
     // User and system time so far, in clock ticks, from /proc.
-    QString processorTime() const
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
-        if (!stat.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        // The fields after the command's name, which is in parentheses and may hold spaces.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        constexpr int UserTime = 11;
-        constexpr int SystemTime = 12;
-        return fields.size() > SystemTime ? fields[UserTime] + ' ' + fields[SystemTime]
-                                          : QByteArray();
-    }
-
     QProcess m_process;
     QString m_window;
     qint64 m_pid = 0;

@@ -233,10 +233,11 @@ void TestCommandLine::opensTheWindowOrSaysWhyNot_data()
     QTest::newRow("X asked for, no DISPLAY")
         << QStringList() << Variables{{"QT_QPA_PLATFORM", "xcb"}}
         << noDisplay("(DISPLAY is not set)");
-    // With the plug-ins there are, as Qt lists them.
+    // With the plug-ins there are, as Qt lists them: names such as "wayland-egl" among them where
+    // Wayland's plug-ins are installed.
     QTest::newRow("a platform plug-in that does not exist")
         << QStringList{"-platform", "nosuch"} << Variables()
-        << R"(cannot start Qt's platform plug-in "nosuch" \(there are [a-z0-9, -]*offscreen[a-z0-9, -]*\))";
+        << R"(cannot start Qt's platform plug-in "nosuch" \(there are ([a-z0-9_-]+, )*offscreen(, [a-z0-9_-]+)*\))";
     QTest::newRow("-platform offscreen needs no display")
         << QStringList{"-platform", "offscreen"} << Variables() << QString();
     // A scale Qt takes as it is but cannot show anything at is refused before any window; the

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
@@ -179,6 +180,8 @@ private slots:
     void swatchesHoldTheirColours_data();
     void swatchesHoldTheirColours();
     void captionsFitTheirControls();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
     void tabOrderFollowsTheStoredIndexes();
     void resizing_data();
     void resizing();
@@ -306,6 +309,47 @@ void TestForm1::captionsFitTheirControls()
     // The frame's caption stays within the frame.
     QVERIFY(window.Frame1.widget()->fontMetrics().horizontalAdvance("Controls") + 10 <
             window.Frame1.widget()->width());
+}
+
+void TestForm1::captionsShowWhole_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Grid Size, in Tahoma") << "Label1";
+    QTest::newRow("Thickness, in Arial Narrow") << "lblLineThickness";
+    QTest::newRow("Dashed, in Arial Narrow") << "Option2(1)";
+    QTest::newRow("Solid, in Arial Narrow") << "Option2(0)";
+    QTest::newRow("px") << "Option1(0)";
+    QTest::newRow("mm") << "Option1(1)";
+}
+
+// Every letter of the caption is drawn, none cut off or elided, within the control's box:
+// what the caption adds to the control's picture is as wide as the caption drawn alone.
+void TestForm1::captionsShowWhole()
+{
+    QFETCH(QString, control);
+    Form1 window;
+    window.Show();
+    auto* widget = window.widget()->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    auto* label = qobject_cast<QLabel*>(widget);
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    QVERIFY(label != nullptr || button != nullptr);
+    const QString caption = label != nullptr ? label->text() : button->text();
+    const auto setCaption = [&](const QString& text) {
+        label != nullptr ? label->setText(text) : button->setText(text);
+    };
+    const QImage shown = widget->grab().toImage();
+    setCaption(QString());
+    const QRect ink = differences(shown, widget->grab().toImage());
+    setCaption(caption);
+    const QRect whole = inkOfText(QString(caption).remove('&'), widget->font());
+    QVERIFY2(ink.width() == whole.width(),
+             qPrintable(QStringLiteral("%1 columns of \"%2\" shown of %3, in %4 (%5 pixels)")
+                            .arg(ink.width())
+                            .arg(caption)
+                            .arg(whole.width())
+                            .arg(QFontInfo(widget->font()).family())
+                            .arg(widget->width())));
 }
 
 void TestForm1::tabOrderFollowsTheStoredIndexes()
@@ -862,7 +906,11 @@ void TestForm1::fieldShowsItsWholeText()
     QCOMPARE(field->size(), QSize(41, 19));
     const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
     const QRect inside = field->rect().adjusted(frame, frame, -frame, -frame);
-    const QRect whole = inkOfText(text, field->font());
+    // In the face given for the window's font, narrowed where the text is too wide for it.
+    const QFont font = runtime::testing::textFontOf(window.Text1);
+    QCOMPARE(font.family(), field->font().family());
+    QCOMPARE(font.pointSizeF(), field->font().pointSizeF());
+    const QRect whole = inkOfText(text, font);
     for (bool focused : {false, true}) {
         if (focused) {
             QVERIFY(QTest::qWaitForWindowActive(window.widget()));

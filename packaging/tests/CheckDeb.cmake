@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # cpack -G DEB, then the package: its name, version and architecture, a dependency for every
-# library the program links, the same tree as an install into /usr, and lintian's verdict.
+# library the program links, the faces it recommends, the same tree as an install into /usr, and
+# lintian's verdict.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DVERSION=... -DWM_CLASS=...
 #         -DHARDENED=ON|OFF -DREADS_QT_PRIVATE=ON|OFF -DCPACK=... -P CheckDeb.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -95,6 +96,25 @@ if(READS_QT_PRIVATE)
     fail("${owner} provides ${provides}, not the ${abi} (= ${qt_version}) the package depends on")
   endif()
 endif()
+
+# The packages it recommends hold the faces of the stored fonts' widths on this release: Liberation
+# Sans for Arial, Liberation Sans Narrow for Arial Narrow, DejaVu Sans Condensed for Tahoma.
+run(recommends dpkg-deb --field "${deb}" Recommends)
+string(REGEX REPLACE "[ ]*,[ ]*" ";" recommended "${recommends}")
+set(files)
+foreach(package IN LISTS recommended)
+  execute_process(COMMAND dpkg-query --listfiles ${package} RESULT_VARIABLE status
+    OUTPUT_VARIABLE listed ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    fail("${deb}: recommends ${package}, which is not installed here to be checked")
+  endif()
+  string(APPEND files "${listed}")
+endforeach()
+foreach(face LiberationSans-Regular LiberationSansNarrow-Regular DejaVuSansCondensed)
+  if(NOT files MATCHES "/${face}\\.ttf\n")
+    fail("${deb}: Recommends (${recommends}) holds no ${face}.ttf")
+  endif()
+endforeach()
 
 check_installed_tree("${WORK_DIR}/root" /usr)
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "private/FieldWidget.h"
 
+#include "private/CaptionFit.h"
+
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -25,7 +28,27 @@ void FieldWidget::setText(const QString& text)
         return;
     }
     m_text = text;
+    fitText();
     update();
+}
+
+void FieldWidget::fitText()
+{
+    m_textFont = detail::fittedFont(font(), m_text, room().width());
+}
+
+void FieldWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitText();
+    }
+    QWidget::changeEvent(event);
+}
+
+void FieldWidget::resizeEvent(QResizeEvent* event)
+{
+    fitText();
+    QWidget::resizeEvent(event);
 }
 
 QStyleOptionFrame FieldWidget::panel() const
@@ -49,7 +72,7 @@ QRect FieldWidget::room() const
 QPoint FieldWidget::textOrigin() const
 {
     const QRect inside = room();
-    const QFontMetrics metrics = fontMetrics();
+    const QFontMetrics metrics(m_textFont);
     const int spare = inside.width() - metrics.horizontalAdvance(m_text);
     return {inside.left() + std::clamp(spare, 0, TextMargin),
             inside.top() + (inside.height() - metrics.height() + 1) / 2 + metrics.ascent()};
@@ -60,7 +83,7 @@ QRect FieldWidget::characterRect(int offset) const
     if (offset < 0 || offset > m_text.size()) {
         return {};
     }
-    const QFontMetrics metrics = fontMetrics();
+    const QFontMetrics metrics(m_textFont);
     const QPoint origin = textOrigin();
     const int left = origin.x() + metrics.horizontalAdvance(m_text.left(offset));
     const int width = offset < m_text.size() ? metrics.horizontalAdvance(m_text.at(offset)) : 0;
@@ -83,6 +106,7 @@ void FieldWidget::paintEvent(QPaintEvent*)
     const QStyleOptionFrame option = panel();
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     painter.setClipRect(room());
+    painter.setFont(m_textFont);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.drawText(textOrigin(), m_text);

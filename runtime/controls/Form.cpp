@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "private/CaptionFit.h"
 #include "private/Dispatch.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
@@ -99,11 +100,17 @@ void label(QLabel* label, QWidget* labelled)
     if (labelled->parentWidget() != label->parentWidget() || !sideBySide(box, other)) {
         return;
     }
+    const bool overlapped = other.left() < box.left() && other.right() >= box.left();
+    const int overlap = overlapped ? other.right() + 1 - box.left() : 0;
+    // Narrower letters rather than a caption over the control, where the face is too wide.
+    detail::fitCaption(label, overlap);
     const QFontMetrics metrics = label->fontMetrics();
     QMargins margins;
-    if (other.left() < box.left() && other.right() >= box.left()) {
+    if (overlapped) {
+        // Clear of it with the ink too, where a letter reaches before its origin.
+        const int inkBefore = std::max(0, -metrics.boundingRect(label->text()).left());
         margins.setLeft(
-            std::min(other.right() + 1 - box.left(),
+            std::min(overlap + inkBefore,
                      std::max(0, box.width() - metrics.horizontalAdvance(label->text()))));
     }
     if (const auto* field = dynamic_cast<const FieldWidget*>(labelled)) {
@@ -138,6 +145,7 @@ Form::Form(const FormDescription& description)
         if (stored.font) {
             widget->setFont(fontOf(*stored.font));
         }
+        detail::fitCaption(widget);
         if (takesFocus(stored)) {
             widget->setFocusPolicy(focusPolicy(stored));
             tabOrder.emplace_back(stored.tabIndex, widget);

@@ -5,11 +5,16 @@
 #include "private/CanvasImage.h"
 #include "private/CanvasWidget.h"
 #include "private/DialogAnswers.h"
+#include "private/FieldWidget.h"
 #include "private/PendingEvents.h"
 #include "private/ProcedureScope.h"
 #include "private/Session.h"
 #include "private/StoredLook.h"
 #include "runtime/PictureBox.h"
+#include "runtime/TextBox.h"
+
+#include <QFont>
+#include <QWidget>
 
 namespace runtime::testing {
 
@@ -59,6 +64,12 @@ const QImage& pictureOf(const PictureBox& canvas)
 QRect interiorOf(const PictureBox& canvas)
 {
     return canvasOf(canvas).interiorRect();
+}
+
+QFont textFontOf(const TextBox& field)
+{
+    const auto* locked = dynamic_cast<const FieldWidget*>(field.widget());
+    return locked != nullptr ? locked->textFont() : field.widget()->font();
 }
 
 ProcedureScope::ProcedureScope()

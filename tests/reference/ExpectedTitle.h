@@ -10,15 +10,16 @@ namespace testing {
 // The title starts with this many spaces.
 inline constexpr int TitleIndent = 33;
 
-// Appended piece by piece: GCC 14 takes a chain of + on a temporary for a write out of bounds.
 inline std::string expectedTitle(int rows, int columns)
 {
+    // Appended piece by piece: GCC 14 at -O3 warns of a memcpy out of bounds, wrongly, where a
+    // chain of + is inlined into some callers.
     std::string title(TitleIndent, ' ');
     title += "ZORVANTI with Grid Dimensions equal to (Rows = ";
     title += std::to_string(rows);
     title += ") (Columns = ";
     title += std::to_string(columns);
-    title += ")";
+    title += ')';
     return title;
 }
 

@@ -9,7 +9,8 @@ namespace runtime {
 
 // The widget behind a locked text field: a line edit's sunken panel with text that only the
 // program writes. The text never scrolls: where it is too wide for the usual margin it moves
-// into the margin, so that the whole of it stays in view inside the frame.
+// into the margin, and where it is too wide even then (in a face wider than the stored font's)
+// its letters are narrowed, so that the whole of it stays in view inside the frame.
 class FieldWidget final : public QWidget {
 public:
     explicit FieldWidget(QWidget* parent);
@@ -17,6 +18,8 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text);
 
+    // The widget's font, narrowed where the text is too wide for it.
+    const QFont& textFont() const { return m_textFont; }
     // Inside the frame: where the text may be drawn.
     QRect room() const;
     // The start of the text's baseline.
@@ -27,12 +30,17 @@ public:
     int offsetAt(QPoint point) const;
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QStyleOptionFrame panel() const;
+    void fitText();
 
     QString m_text;
+    // The field's font, fitted to the text.
+    QFont m_textFont;
 };
 
 } // namespace runtime

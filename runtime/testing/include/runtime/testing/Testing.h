@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+class QFont;
 class QImage;
 class QPrinter;
 class QRect;
@@ -21,6 +22,7 @@ class QSize;
 namespace runtime {
 class PictureBox;
 class RuntimeError;
+class TextBox;
 namespace detail {
 class ProcedureScope;
 class Session;
@@ -60,6 +62,10 @@ const QImage& pictureOf(const PictureBox& canvas);
 
 // Where the picture lies in the canvas's widget, inside its border, in logical pixels.
 QRect interiorOf(const PictureBox& canvas);
+
+// The font a field draws its text in: a locked one's own, narrowed where the text is too wide
+// for it.
+QFont textFontOf(const TextBox& field);
 
 // Runs as an event's procedure does while it lives: drawing reaches the screen once, when the
 // outermost one ends.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <new>
@@ -202,8 +203,9 @@ int renderValues(const RenderValues& values, const std::string& program)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
         return 1;
     } catch (const std::bad_alloc&) {
+        // Whatever else would run now (the run-time's end, Qt's) may need memory there is not.
         std::fputs(outOfMemory.c_str(), stderr);
-        return 1;
+        std::_Exit(1);
     }
 }
 

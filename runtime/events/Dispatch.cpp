@@ -58,6 +58,7 @@ struct SessionState {
 namespace {
 
 SessionState* current = nullptr;
+bool told = false;
 
 // A fault of the program's own structure, not of the window's code: nothing can go on.
 [[noreturn]] void misused(const char* problem)
@@ -112,7 +113,6 @@ void endWithUntrappedError(const RuntimeError& error)
     }
     s.ending = true;
     s.exitStatus = ExitUntrappedError;
-    bool told = false;
     try {
         if (s.untrappedErrorHandler) {
             s.untrappedErrorHandler(error);
@@ -265,6 +265,11 @@ void windowOutOfMemory()
 bool programEnding()
 {
     return state().ending;
+}
+
+bool errorTold()
+{
+    return told;
 }
 
 int exitStatus()

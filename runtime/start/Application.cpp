@@ -200,8 +200,9 @@ void describe(const ProjectHeader& project)
 }
 
 // What every start does before Qt starts.
-void prepareProcess()
+void prepareProcess(const ProjectHeader& project)
 {
+    detail::endWhenMemoryIsGone(project.name() + ": Out of memory\n");
     preferUtf8OverPlainC();
     detail::ignoreFileSizeSignal();
     detail::provideRuntimeFolder();
@@ -240,7 +241,7 @@ std::string ProjectHeader::name() const
 
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
-    prepareProcess();
+    prepareProcess(project);
     // Read before Qt takes its options off the command line.
     const bool styleChosen = detail::qtOptionValue(argc, argv, "style").has_value();
     platformStart::begin(platformFailure(project.name(), argc, argv));
@@ -285,7 +286,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
                         const std::function<int()>& job)
 {
-    prepareProcess();
+    prepareProcess(project);
     // Whatever the session offers: nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nor does a windowing system or a widget style count: Qt is not given them, and what a

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "private/ProcessSetup.h"
 
+#include "private/Dispatch.h"
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -15,6 +19,25 @@ namespace {
 
 // Only its owner may enter it, as the XDG base directories ask.
 constexpr mode_t Private = 0700;
+
+// Enough for a message box and what telling an error takes.
+constexpr std::size_t ReserveBytes = std::size_t{1} << 20;
+void* reserve = nullptr;
+// Written when memory is gone, so made beforehand: no allocation is left to make it with.
+char goneLine[256] = {};
+
+void memoryRefused()
+{
+    if (reserve != nullptr) {
+        std::free(reserve);
+        reserve = nullptr;
+        throw std::bad_alloc();
+    }
+    if (!errorTold()) {
+        std::fputs(goneLine, stderr);
+    }
+    std::_Exit(EXIT_FAILURE);
+}
 
 // The user's name as Qt names the folder after it, or the number where there is none.
 std::string userName()
@@ -31,6 +54,15 @@ std::string userName()
 }
 
 } // namespace
+
+void endWhenMemoryIsGone(const std::string& line)
+{
+    std::snprintf(goneLine, sizeof goneLine, "%s", line.c_str());
+    if (reserve == nullptr) {
+        reserve = std::malloc(ReserveBytes);
+    }
+    std::set_new_handler(&memoryRefused);
+}
 
 void ignoreFileSizeSignal()
 {

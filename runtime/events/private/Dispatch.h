@@ -26,6 +26,8 @@ void windowOutOfMemory();
 
 // True once an untrapped error has been met: no further procedure runs.
 bool programEnding();
+// True once an untrapped error has been told, in any session: nothing more needs saying.
+bool errorTold();
 int exitStatus();
 
 } // namespace runtime::detail

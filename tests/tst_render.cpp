@@ -565,6 +565,7 @@ void TestRender::memoryThatRunsOutIsTold_data()
     // Enough for Qt to start; the picture's 256 MiB, and all after it, are refused.
     QTest::newRow("20 MB") << "20000000";
     QTest::newRow("100 MB") << "100000000";
+    QTest::newRow("300 MB, the canvas's picture refused once all else is made") << "300000000";
 }
 
 // Memory that runs out, even for the message that tells of it, ends the picture with that

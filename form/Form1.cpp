@@ -37,26 +37,50 @@ Form1::Form1()
                 .showTitle = [this](const std::string& title) { setCaption(title); },
                 .loaded = [this] { return isLoaded(); }})
 {
-    // The colours in use change at start-up and with the swatches alone.
+    // The colours in use change at start-up and with the swatches alone. The window starts with
+    // the keyboard on the spacing, so that the arrows change it at once.
     onLoad([this] {
         Form_Load();
         showColoursInUse();
+        describeGrid();
+        HScroll1.SetFocus();
     });
-    onResize([this] { Form_Resize(); });
+    onResize([this] {
+        Form_Resize();
+        describeGrid();
+    });
     onClick("Com_Exit", [this] { Com_Exit_Click(); });
     onClick("Command1", [this] { Command1_Click(); });
-    onClick("Combo1", [this] { Combo1_Click(); });
-    onChange("Combo1", [this] { Combo1_Change(); });
-    onClick("Option1", [this](int index) { Option1_Click(index); });
-    onClick("Option2", [this](int index) { Option2_Click(index); });
-    onChange("HScroll1", [this] { HScroll1_Change(); });
+    // Each change is told once its reaction is over: the last told is what a screen reader says.
+    onClick("Combo1", [this] {
+        Combo1_Click();
+        tell(Told::Lines);
+    });
+    onChange("Combo1", [this] {
+        Combo1_Change();
+        tell(Told::Lines);
+    });
+    onClick("Option1", [this](int index) {
+        Option1_Click(index);
+        tell(Told::Spacing);
+    });
+    onClick("Option2", [this](int index) {
+        Option2_Click(index);
+        tell(Told::Lines);
+    });
+    onChange("HScroll1", [this] {
+        HScroll1_Change();
+        tell(Told::Spacing);
+    });
     onMouseDown("Pic", [this](int index, int button, int shift, float x, float y) {
         Pic_MouseDown(index, button, shift, x, y);
         showColoursInUse();
+        tell(toldForButton(button));
     });
     onKeyDown("Pic", [this](int index, int keyCode, int shift) {
         Pic_KeyDown(index, keyCode, shift);
         showColoursInUse();
+        tell(toldForButton(swatchButtonFor(keyCode, shift)));
     });
     bindKeepingCommands();
 }

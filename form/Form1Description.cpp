@@ -55,10 +55,10 @@ const runtime::FormDescription& form1Description()
             {.kind = ControlKind::CommandButton, .name = "Command1", .caption = "Update",
              .left = 240, .top = 6840, .width = 1095, .height = 615, .tabIndex = 1,
              .enabled = false, .visible = false},
-            // The canvas has nothing to do with the keyboard.
+            // A stop of the keyboard, where a screen reader reads what the canvas shows.
             {.kind = ControlKind::PictureBox, .name = "Picture1",
              .left = 1800, .top = 120, .width = 12135, .height = 8895, .tabIndex = 0,
-             .tabStop = false, .accessibleName = "Grid"},
+             .accessibleName = "Grid"},
 
             {.kind = ControlKind::HScrollBar, .name = "HScroll1", .container = "Frame1",
              .left = 120, .top = 240, .width = 1455, .height = 135, .tabIndex = 3,

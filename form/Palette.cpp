@@ -11,20 +11,6 @@ namespace form {
 
 namespace {
 
-// A swatch's name where one has the colour, its components otherwise.
-std::string colourName(const runtime::ControlArray<runtime::PictureBox>& swatches,
-                       runtime::ColorValue color)
-{
-    for (const runtime::PictureBox* swatch : swatches) {
-        if (swatch->BackColor() == color) {
-            return swatch->accessibleName();
-        }
-    }
-    return "red " + std::to_string(runtime::redOf(color)) + ", green " +
-           std::to_string(runtime::greenOf(color)) + ", blue " +
-           std::to_string(runtime::blueOf(color));
-}
-
 std::string inUse(bool lines, bool background)
 {
     if (lines && background) {
@@ -55,12 +41,32 @@ void Form1::Pic_MouseDown(int Index, int Button, int /*Shift*/, float /*X*/, flo
 // From the keyboard: Space or Return as the left button, Shift+Return as the right one.
 void Form1::Pic_KeyDown(int Index, int KeyCode, int Shift)
 {
-    const bool shifted = (Shift & runtime::ShiftKey) != 0;
-    if (KeyCode == runtime::ReturnKey && shifted) {
-        Pic_MouseDown(Index, runtime::RightButton, Shift, 0.0F, 0.0F);
-    } else if (KeyCode == runtime::ReturnKey || KeyCode == runtime::SpaceKey) {
-        Pic_MouseDown(Index, runtime::LeftButton, Shift, 0.0F, 0.0F);
+    const int button = swatchButtonFor(KeyCode, Shift);
+    if (button != 0) {
+        Pic_MouseDown(Index, button, Shift, 0.0F, 0.0F);
     }
+}
+
+int Form1::swatchButtonFor(int keyCode, int shift)
+{
+    if (keyCode == runtime::ReturnKey && (shift & runtime::ShiftKey) != 0) {
+        return runtime::RightButton;
+    }
+    if (keyCode == runtime::ReturnKey || keyCode == runtime::SpaceKey) {
+        return runtime::LeftButton;
+    }
+    return 0;
+}
+
+Form1::Told Form1::toldForButton(int button)
+{
+    if (button == runtime::LeftButton) {
+        return Told::Background;
+    }
+    if (button == runtime::RightButton) {
+        return Told::LineColour;
+    }
+    return Told::Nothing;
 }
 
 // Our own, beside the palette's reactions: the swatch of the background is marked in its top
@@ -76,8 +82,6 @@ void Form1::showColoursInUse()
         swatch->setAccessibleDescription("Click for the background, right-click for the lines." +
                                          inUse(lines, behind));
     }
-    Picture1.setAccessibleDescription(colourName(Pic, LineColor) + " lines on " +
-                                      colourName(Pic, background));
 }
 
 } // namespace form

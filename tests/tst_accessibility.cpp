@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace runtime;
@@ -130,6 +131,9 @@ private slots:
     void listIsNamedAndShowsItsChoice();
     void listChosenBySelection_data();
     void listChosenBySelection();
+    void listSelectsWhatItShowsOnceClosed_data();
+    void listSelectsWhatItShowsOnceClosed();
+    void openListHasNoStrayChildren();
     void picturesTakeFocusFromTheKeyboardOnly();
     void focusIsShown_data();
     void focusIsShown();
@@ -380,6 +384,75 @@ void TestAccessibility::listChosenBySelection()
     QCOMPARE(window.log, log);
     QCOMPARE(window.List.ListIndex(), chosen);
     QVERIFY(list->child(chosen)->state().selected);
+}
+
+void TestAccessibility::listSelectsWhatItShowsOnceClosed_data()
+{
+    QTest::addColumn<int>("closing");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("Escape: the entry it had") << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Return: the entry chosen") << int(Qt::Key_Return) << 2;
+}
+
+// Moving through the open list selects as it goes; once closed, what assistive technology finds
+// selected, and reads as the list's text, is the entry the list shows.
+void TestAccessibility::listSelectsWhatItShowsOnceClosed()
+{
+    QFETCH(int, closing);
+    QFETCH(int, shown);
+
+    Window window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    window.List.setListIndex(0);
+    auto* box = static_cast<QComboBox*>(window.List.widget());
+    box->setFocus();
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QAccessibleInterface* entries = listOf(window.List);
+    QTRY_VERIFY(entries->child(2)->state().selected);
+    QTest::keyClick(box->view(), Qt::Key(closing));
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(window.List.ListIndex(), shown);
+    for (int row = 0; row < 3; ++row) {
+        QTRY_COMPARE(entries->child(row)->state().selected, row == shown);
+    }
+    QAccessibleTextInterface* text = accessible(window.List)->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->text(0, -1), QString::number(shown + 1));
+    QCOMPARE(text->characterCount(), 1);
+}
+
+// Every object a screen reader meets in the open list, which shows it, is a child of its
+// parent, where the reader looks for it: Qt's list does not count its scroll area's viewport
+// among its entries, and warns when asked.
+void TestAccessibility::openListHasNoStrayChildren()
+{
+    QTest::failOnWarning(QRegularExpression("Fix my children"));
+    Window window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    auto* box = static_cast<QComboBox*>(window.List.widget());
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QList<QWidget*> inside = box->view()->window()->findChildren<QWidget*>();
+    inside << box->view()->window();
+    for (QWidget* widget : inside) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        QAccessibleInterface* met = accessible(widget);
+        QAccessibleInterface* parent = met != nullptr ? met->parent() : nullptr;
+        if (parent != nullptr && parent->object() != nullptr) {
+            // Asked as a screen reader asks where an object is; -1 for one its parent has not.
+            const int index = parent->indexOfChild(met);
+            QVERIFY(index == -1 || parent->child(index) == met);
+        }
+    }
+    box->hidePopup();
 }
 
 void TestAccessibility::picturesTakeFocusFromTheKeyboardOnly()

@@ -3,7 +3,8 @@
 // switch user's tool reaches it: a private session bus with the accessibility bus and its
 // registry, the program on a private X server, and pyatspi as the client (atspi_client.py).
 // The client reads the tree and performs one action of each kind; the window is checked from
-// outside, through its title, its field's text and its canvas's pixels.
+// outside, through its title, its field's text and its canvas's pixels. A listener
+// (atspi_listener.py) hears the events a screen reader hears while the keys change each setting.
 //
 // Print the tree:  tst_atspi everyControlHasItsRoleAndName
 
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -26,6 +28,7 @@ using testing::title;
 namespace {
 
 const QString Client = QStringLiteral(ZORVANTI_TESTS_DIR "/atspi_client.py");
+const QString Listener = QStringLiteral(ZORVANTI_TESTS_DIR "/atspi_listener.py");
 // Debian's interpreter, which has pyatspi, whichever python3 comes first on the path.
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QStringList Launchers{"/usr/libexec/at-spi-bus-launcher",
@@ -88,6 +91,105 @@ private:
     QProcessEnvironment m_environment;
 };
 
+// What a screen reader hears from the program: every event, as atspi_listener.py prints it.
+class Events {
+public:
+    ~Events() { stop(m_listener); }
+
+    bool start(const QProcessEnvironment& environment)
+    {
+        m_listener.setProcessEnvironment(environment);
+        m_listener.start(Python, {"-u", Listener});
+        if (!m_listener.waitForStarted(StartTimeout) ||
+            !QTest::qWaitFor([&] { return m_listener.canReadLine(); }, StartTimeout)) {
+            return false;
+        }
+        return m_listener.readLine().trimmed() == "ready";
+    }
+
+    // Everything heard so far.
+    const QList<QJsonObject>& heard()
+    {
+        while (m_listener.canReadLine()) {
+            m_heard << QJsonDocument::fromJson(m_listener.readLine()).object();
+        }
+        return m_heard;
+    }
+    void forget()
+    {
+        heard();
+        m_heard.clear();
+    }
+
+    // Waits for an event that `matches`.
+    bool waitFor(const std::function<bool(const QJsonObject&)>& matches)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QList<QJsonObject>& all = heard();
+                return std::any_of(all.begin(), all.end(), matches);
+            },
+            ActionTimeout);
+    }
+
+    // The events, one a line, for a failure's message.
+    QString listing()
+    {
+        QStringList lines;
+        for (const QJsonObject& event : heard()) {
+            lines << QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
+        }
+        return lines.join('\n');
+    }
+
+private:
+    QProcess m_listener;
+    QList<QJsonObject> m_heard;
+};
+
+// An event a screen reader must hear: its type, its source by name, and the text it carries,
+// or that the object it carries has as its name or description.
+struct Heard {
+    QString type;
+    QString source;
+    QString carries = {};
+    int detail1 = -1;
+
+    bool matches(const QJsonObject& event) const
+    {
+        if (!QRegularExpression('^' + type + '$').match(event["type"].toString()).hasMatch() ||
+            event["source"]["name"].toString() != source ||
+            (detail1 >= 0 && event["detail1"].toInt() != detail1)) {
+            return false;
+        }
+        if (carries.isEmpty()) {
+            return true;
+        }
+        const QJsonValue data = event["data"];
+        return data.isString() ? data.toString() == carries
+                               : data["name"].toString() == carries ||
+                                     data["description"].toString() == carries;
+    }
+    QString text() const
+    {
+        return type + " from '" + source + "'" +
+               (carries.isEmpty() ? "" : " with '" + carries + "'");
+    }
+};
+using HeardList = QList<Heard>;
+
+// A change told in words: on Qt 6.8 as an announcement from where the keyboard is, before it
+// as a notification that appears with the words as its name.
+Heard told(const QString& words, const QString& from)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return {"object:announcement", from, words};
+#else
+    Q_UNUSED(from);
+    return {"object:state-changed:showing", words, words, 1};
+#endif
+}
+
 // The title for a spacing in millimetres on the stored canvas's interior of 813 x 602 pixels.
 QString titleInMillimetres(int spacing)
 {
@@ -105,6 +207,8 @@ constexpr QRgb White = 0xFFFFFFFF;
 
 } // namespace
 
+Q_DECLARE_METATYPE(Heard)
+
 class TestAtspi : public QObject {
     Q_OBJECT
 
@@ -115,6 +219,8 @@ private slots:
 
     void everyControlHasItsRoleAndName();
     void everyKindOfActionReachesTheWindow();
+    void everyChangeIsHeard_data();
+    void everyChangeIsHeard();
 
 private:
     // Runs the client and returns what it printed; fails the test when it fails.
@@ -306,6 +412,109 @@ void TestAtspi::everyKindOfActionReachesTheWindow()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(program.errors(), QString());
+}
+
+void TestAtspi::everyChangeIsHeard_data()
+{
+    QTest::addColumn<QString>("way");      // "Tab" or "shift+Tab", pressed until...
+    QTest::addColumn<QString>("stop");     // ...this control has the keyboard ("" for none)
+    QTest::addColumn<QStringList>("keys"); // then these keys
+    QTest::addColumn<HeardList>("expected");
+
+    const QString field = "Grid Size";
+    const QString bar = "Grid spacing";
+    HeardList spacing{{"object:(value-changed|property-change:accessible-value)", bar},
+                      {"object:text-changed:delete", field, "20 px"},
+                      {"object:text-changed:insert", field, "21 px"},
+                      told("Spacing 21 px: 28 rows, 38 columns", bar)};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4 raises no event for a new title.
+    spacing << Heard{"object:property-change:accessible-name", title(28, 38), title(28, 38)};
+#endif
+    QTest::newRow("the spacing, by an arrow") << ""
+                                              << "" << QStringList{"Right"} << spacing;
+    const QString mm = "mm (spacing in millimetres)";
+    QTest::newRow("the unit, by Space on mm")
+        << "shift+Tab" << mm << QStringList{"space"}
+        << HeardList{{"object:state-changed:checked", mm, "", 1},
+                     {"object:text-changed:insert", field, "20 mm"},
+                     told("Spacing 20 mm: 7 rows, 10 columns", mm)};
+    const QString dashed = "Dashed lines";
+    QTest::newRow("the style, by Space on Dashed")
+        << "shift+Tab" << dashed << QStringList{"space"}
+        << HeardList{{"object:state-changed:checked", dashed, "", 1},
+                     told("Dotted lines 1 pixel thick", dashed)};
+    const QString list = "Line thickness";
+    QTest::newRow("the thickness, by Down on the closed list")
+        << "shift+Tab" << list << QStringList{"Down"}
+        << HeardList{{"object:state-changed:selected", "2", "", 1},
+                     told("Solid lines 2 pixels thick", list)};
+    QTest::newRow("a thickness that turns dotted lines solid")
+        << "shift+Tab" << dashed << QStringList{"space", "Tab", "Down"}
+        << HeardList{{"object:state-changed:checked", "Solid lines", "", 1},
+                     told("Solid lines 2 pixels thick", list)};
+    const QString maroon = "Maroon";
+    const QString inUse = "Click for the background, right-click for the lines. In use for the ";
+    QTest::newRow("the background, by Space on a swatch")
+        << "Tab" << maroon << QStringList{"space"}
+        << HeardList{
+               {"object:property-change:accessible-description", maroon, inUse + "background."},
+               told("Maroon for the background", maroon)};
+    QTest::newRow("the line colour, by Shift+Return on a swatch")
+        << "Tab" << maroon << QStringList{"shift+Return"}
+        << HeardList{{"object:property-change:accessible-description", maroon, inUse + "lines."},
+                     told("Maroon for the lines", maroon)};
+    QTest::newRow("the canvas, reached by the keyboard, says what it shows")
+        << "shift+Tab"
+        << "Grid" << QStringList{}
+        << HeardList{{"object:state-changed:focused", "Grid",
+                      "red 155, green 155, blue 155 lines on White, solid, 1 pixel thick, "
+                      "every 20 px: 30 rows, 40 columns",
+                      1}};
+    QTest::newRow("the field, reached by the keyboard, selects its text")
+        << "Tab" << field << QStringList{} << HeardList{{"object:text-selection-changed", field}};
+}
+
+// What a screen reader hears, the keyboard the only input: each change is told where it
+// happens, with the state it leaves.
+void TestAtspi::everyChangeIsHeard()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, stop);
+    QFETCH(QStringList, keys);
+    QFETCH(HeardList, expected);
+
+    Events events;
+    QVERIFY(events.start(m_bus.environment()));
+    const auto focused = [](const QString& name) {
+        return [name](const QJsonObject& event) {
+            return event["type"] == "object:state-changed:focused" && event["detail1"] == 1 &&
+                   (name.isEmpty() || event["source"]["name"] == name);
+        };
+    };
+    // One stop at a time, until the control of the row has the keyboard.
+    constexpr int MostStops = 40;
+    for (int pressed = 0; !stop.isEmpty(); ++pressed) {
+        QVERIFY2(pressed < MostStops, qPrintable(stop + " never had the keyboard"));
+        events.forget();
+        m_program->key(way);
+        QVERIFY2(events.waitFor(focused({})), qPrintable("no stop after " + way));
+        const QList<QJsonObject>& now = events.heard();
+        if (std::any_of(now.begin(), now.end(), focused(stop))) {
+            break;
+        }
+    }
+    // What reaching the control told stays to be heard where no key follows.
+    if (!keys.isEmpty()) {
+        events.forget();
+    }
+    for (const QString& key : keys) {
+        m_program->key(key);
+    }
+    for (const Heard& heard : expected) {
+        QVERIFY2(events.waitFor([&](const QJsonObject& event) { return heard.matches(event); }),
+                 qPrintable("not heard: " + heard.text() + "\nheard:\n" + events.listing()));
+    }
 }
 
 int main(int argc, char* argv[])

@@ -28,6 +28,7 @@ using testing::chooseThickness;
 using testing::clickArrow;
 using testing::clickOption;
 using testing::expectedTitle;
+using testing::pressSwatch;
 using testing::scrollBar;
 
 namespace {
@@ -207,6 +208,8 @@ private slots:
     void gridSizeStandsOnTheFieldsBaseline();
     void thicknessKeepsClearOfTheList();
     void focusIsShownAtStart();
+    void canvasShowsTheKeyboardOnItsBorderAlone();
+    void exitsAccessKeyIsItsKeyBinding();
 
 private:
     runtime::testing::Session m_runtime;
@@ -367,6 +370,7 @@ void TestForm1::tabOrderFollowsTheStoredIndexes()
              << "Option2(0)"
              << "Option2(1)"
              << "Combo1"
+             << "Picture1"
              << "HScroll1";
     QStringList order;
     QWidget* widget = window.HScroll1.widget();
@@ -756,7 +760,8 @@ void TestForm1::coloursInUseAreMarked()
         QCOMPARE(description.contains("In use for the background"), behind);
         QCOMPARE(description.contains("In use for the lines"), drawn);
     }
-    QCOMPARE(accessible(window.Picture1.widget())->text(QAccessible::Description), canvas);
+    const QString described = accessible(window.Picture1.widget())->text(QAccessible::Description);
+    QVERIFY2(described.startsWith(canvas + ", "), qPrintable(described));
 }
 
 void TestForm1::accessibleRolesAndNames_data()
@@ -984,6 +989,58 @@ void TestForm1::focusIsShownAtStart()
         QCOMPARE(QColor(shown.pixel(edge)), QColor(highlight));
     }
     QCOMPARE(bar->geometry(), QRect(8, 16, 97, 9));
+}
+
+void TestForm1::canvasShowsTheKeyboardOnItsBorderAlone()
+{
+    Form1 window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    QWidget* canvas = window.Picture1.widget();
+    const QImage before = canvas->grab().toImage();
+    // The canvas comes first in the keyboard's order, just before the spacing.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), canvas);
+    const QImage focused = canvas->grab().toImage();
+    const QColor highlight = canvas->palette().color(QPalette::Highlight);
+    const QRect interior = canvas->rect().adjusted(1, 1, -1, -1);
+    for (const QPoint edge :
+         {QPoint(0, 0), QPoint(canvas->width() / 2, 0), QPoint(0, canvas->height() / 2),
+          QPoint(canvas->width() - 1, canvas->height() - 1)}) {
+        QCOMPARE(focused.pixelColor(edge), highlight);
+        QVERIFY(before.pixelColor(edge) != highlight);
+    }
+    // The picture's pixels, up to the border, are as they were.
+    QCOMPARE(focused.copy(interior), before.copy(interior));
+}
+
+void TestForm1::exitsAccessKeyIsItsKeyBinding()
+{
+    Form1 window;
+    QAccessibleActionInterface* exit = accessible(window.Com_Exit.widget())->actionInterface();
+    QVERIFY(exit != nullptr);
+    // The access key, no menu path, the accelerator: in GTK's notation, as screen readers read it.
+    QCOMPARE(exit->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             (QStringList{"<Alt>x", "", "<Alt>x"}));
+    QCOMPARE(accessible(window.Com_Exit.widget())->text(QAccessible::Name), QStringLiteral("Exit"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Each element of a control array has its place in it, in the keyboard's order.
+    const auto place = [](const runtime::Control& control) {
+        QAccessibleAttributesInterface* attributes =
+            accessible(control.widget())->attributesInterface();
+        if (attributes == nullptr) {
+            return QString();
+        }
+        const auto custom = attributes->attributeValue(QAccessible::Attribute::Custom)
+                                .value<QHash<QString, QString>>();
+        return custom.value("posinset") + " of " + custom.value("setsize");
+    };
+    QCOMPARE(place(window.Pic[17]), QStringLiteral("1 of 18"));
+    QCOMPARE(place(window.Pic[15]), QStringLiteral("3 of 18"));
+    QCOMPARE(place(window.Option1[1]), QStringLiteral("2 of 2"));
+    QCOMPARE(place(window.Option2[0]), QStringLiteral("1 of 2"));
+    QCOMPARE(place(window.HScroll1), QString());
+#endif
 }
 
 QTEST_MAIN(TestForm1)

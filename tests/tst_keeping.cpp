@@ -12,6 +12,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/testing/Testing.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -337,6 +338,8 @@ private slots:
 
     void copyPutsTheCanvasOnTheClipboard_data();
     void copyPutsTheCanvasOnTheClipboard();
+    void copyInTheFieldCopiesItsText_data();
+    void copyInTheFieldCopiesItsText();
     void canvasMenuOffersTheCommands();
     void commandsWaitForTheRedraw();
     void savesThePixelsAsPng();
@@ -462,6 +465,64 @@ void TestKeeping::copyPutsTheCanvasOnTheClipboard()
     // Nothing in the window changed.
     QVERIFY(samePixels(window->widget()->grab().toImage(), look));
     QCOMPARE(window->Caption(), title);
+}
+
+void TestKeeping::copyInTheFieldCopiesItsText_data()
+{
+    QTest::addColumn<QString>("selecting"); // after the field is reached by Tab
+    QTest::addColumn<QString>("copied");    // "" for nothing on the clipboard at all
+
+    QTest::newRow("all of it, as Tab selects it") << ""
+                                                  << "20 px";
+    QTest::newRow("its end, by Shift and the left arrow") << "End S-Left S-Left"
+                                                          << "px";
+    QTest::newRow("its start, by Shift and the right arrow") << "Home S-Right S-Right"
+                                                             << "20";
+    QTest::newRow("all of it again, by Ctrl+A") << "Left C-A"
+                                                << "20 px";
+    QTest::newRow("all of it, by a double click") << "Left double-click"
+                                                  << "20 px";
+    QTest::newRow("its start, by a drag") << "drag-to-1"
+                                          << "2";
+    QTest::newRow("nothing selected: nothing, not the picture") << "Right"
+                                                                << "";
+}
+
+// In the field Ctrl+C is the field's own: its selected text, as in any read-only field.
+void TestKeeping::copyInTheFieldCopiesItsText()
+{
+    QFETCH(QString, selecting);
+    QFETCH(QString, copied);
+    const auto window = openWindow();
+    QVERIFY(window);
+    auto* field = window->Text1.widget();
+    // Tab from the spacing, through the keyboard's stops to the field.
+    while (QApplication::focusWidget() != field) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != before);
+    }
+    const auto boundary = [&](int offset) {
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(field)->textInterface();
+        return field->mapFromGlobal(text->characterRect(offset).topLeft()) + QPoint(0, 3);
+    };
+    for (const QString& step : selecting.split(' ', Qt::SkipEmptyParts)) {
+        if (step == "double-click") {
+            QTest::mouseDClick(field, Qt::LeftButton, {}, boundary(1));
+        } else if (step.startsWith("drag-to-")) {
+            QTest::mousePress(field, Qt::LeftButton, {}, boundary(0));
+            QTest::mouseMove(field, boundary(step.mid(8).toInt()));
+            QTest::mouseRelease(field, Qt::LeftButton, {}, boundary(step.mid(8).toInt()));
+        } else {
+            QTest::keySequence(
+                field, QKeySequence(QString(step).replace("S-", "Shift+").replace("C-", "Ctrl+")));
+        }
+    }
+    QTest::keySequence(field, Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 void TestKeeping::canvasMenuOffersTheCommands()

@@ -15,7 +15,10 @@
 #include "runtime/EventLoop.h"
 #include "runtime/testing/Testing.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
@@ -575,11 +578,36 @@ private:
                                   "and \"%4\"")
                 .arg(now.title.c_str(), now.text.c_str(), clean.title.c_str(), clean.text.c_str());
         }
+        if (const QString list = listSelectionBroken(); !list.isEmpty()) {
+            return list;
+        }
         if (now.image != clean.image) {
             return QStringLiteral("the canvas (%1) differs from a clean redraw's (%2)")
                 .arg(sizeText(now.image.size()), sizeText(clean.image.size()));
         }
         return screenBroken(now.image);
+    }
+
+    // Closed, the list's entries as assistive technology finds them: the one it shows is
+    // selected, and no other.
+    QString listSelectionBroken() const
+    {
+        auto* list = static_cast<QComboBox*>(m_window->Combo1.widget());
+        if (list->view()->isVisible()) {
+            return {};
+        }
+        QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(list)->child(0);
+        QStringList selected;
+        for (int row = 0; row < entries->childCount(); ++row) {
+            if (entries->child(row)->state().selected) {
+                selected << entries->child(row)->text(QAccessible::Name);
+            }
+        }
+        if (selected != QStringList{list->currentText()}) {
+            return QStringLiteral("the list shows %1 but assistive technology finds %2 selected")
+                .arg(list->currentText(), selected.join(", "));
+        }
+        return {};
     }
 
     // What reached the screen is what the canvas holds, and its border, where the window shows

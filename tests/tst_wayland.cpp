@@ -106,14 +106,15 @@ void TestWayland::canvasAsDrawn()
     // The stored client area, in logical pixels.
     QCOMPARE(program.rect().size(), QSize(935, 604));
 
-    // The scroll bar has the keyboard at start-up; the list comes before it in the tab order,
-    // "Dashed" before the list.
+    // The scroll bar has the keyboard at start-up; the canvas comes before it in the tab order,
+    // the list before the canvas (round the end), "Dashed" before the list.
     const std::vector<Step> steps{
         {"start-up", [] {}, {20, 1, false}},
         {"spacing 21", [&] { program.key("Right"); }, {21, 1, false}},
         {"spacing 1", [&] { program.key("Home"); }, {1, 1, false}},
         {"thickness 7",
          [&] {
+             program.key("shift+Tab");
              program.key("shift+Tab");
              program.key("End");
          },
@@ -126,6 +127,7 @@ void TestWayland::canvasAsDrawn()
          {1, 7, true}},
         {"spacing 21 at thickness 7",
          [&] {
+             program.key("Tab");
              program.key("Tab");
              program.key("Tab");
              program.key("Page_Up");

@@ -1,20 +1,37 @@
 // SPDX-License-Identifier: MIT
 #include "private/Accessibility.h"
 
+#include "private/ButtonAccessible.h"
 #include "private/CanvasWidget.h"
 #include "private/ComboBoxAccessible.h"
 #include "private/FieldAccessible.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
 #include "private/FrameWidget.h"
+#include "private/NoticeWidget.h"
+#include "private/PopupViewportAccessible.h"
 #include "private/WidgetAccessible.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace runtime::detail {
 
 namespace {
+
+// The viewport of the view in a list's popup window.
+bool inListPopup(const QObject* object)
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    const auto* view = widget != nullptr
+                           ? qobject_cast<const QAbstractItemView*>(widget->parentWidget())
+                           : nullptr;
+    return view != nullptr && view->viewport() == widget &&
+           qobject_cast<const QComboBox*>(view->window()->parentWidget()) != nullptr;
+}
 
 // Asked for each class of the object from the most derived up, before Qt's own factories.
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
@@ -30,6 +47,18 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     }
     if (auto* field = dynamic_cast<FieldWidget*>(object)) {
         return new FieldAccessible(field);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(object)) {
+        return new ButtonAccessible(button, QAccessible::Button);
+    }
+    if (auto* option = qobject_cast<QRadioButton*>(object)) {
+        return new ButtonAccessible(option, QAccessible::RadioButton);
+    }
+    if (auto* notice = dynamic_cast<NoticeWidget*>(object)) {
+        return new WidgetAccessible(notice, QAccessible::Notification);
+    }
+    if (inListPopup(object)) {
+        return new PopupViewportAccessible(static_cast<QWidget*>(object));
     }
     if (auto* list = qobject_cast<QComboBox*>(object); list != nullptr && !list->isEditable()) {
         return new ComboBoxAccessible(list);

@@ -30,7 +30,7 @@ QAccessible::State FieldAccessible::state() const
     QAccessible::State state = QAccessibleWidget::state();
     state.readOnly = true;
     state.editable = false;
-    state.selectableText = false;
+    state.selectableText = true;
     return state;
 }
 
@@ -42,28 +42,42 @@ QString FieldAccessible::text(QAccessible::Text text) const
     return QAccessibleWidget::text(text);
 }
 
-// Nothing in the field can be selected.
-void FieldAccessible::selection(int, int* startOffset, int* endOffset) const
+// One selection at most, as the field has it.
+void FieldAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
 {
-    *startOffset = 0;
-    *endOffset = 0;
+    const bool any = selectionIndex == 0 && field()->hasSelection();
+    *startOffset = any ? field()->selectionStart() : 0;
+    *endOffset = any ? field()->selectionEnd() : 0;
 }
 int FieldAccessible::selectionCount() const
 {
-    return 0;
+    return field()->hasSelection() ? 1 : 0;
 }
-void FieldAccessible::addSelection(int, int) {}
-void FieldAccessible::removeSelection(int) {}
-void FieldAccessible::setSelection(int, int, int) {}
+void FieldAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+void FieldAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0) {
+        field()->select(field()->caret(), field()->caret());
+    }
+}
+void FieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex == 0) {
+        field()->select(startOffset, endOffset);
+    }
+}
 
 int FieldAccessible::cursorPosition() const
 {
-    return std::min(m_caret, characterCount());
+    return field()->caret();
 }
 
 void FieldAccessible::setCursorPosition(int position)
 {
-    m_caret = std::clamp(position, 0, characterCount());
+    field()->select(position, position);
 }
 
 QString FieldAccessible::text(int startOffset, int endOffset) const

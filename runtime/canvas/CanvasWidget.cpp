@@ -194,8 +194,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     if (!dirty.isEmpty()) {
         paintPicture(painter, covering(paintNow(*this, dirty)) & interior, interior, ratio);
     }
-    if (hasFocus()) {
-        // A ring just inside the border, so that a small swatch shows it has the keyboard.
+    // A canvas shows the keyboard on its border alone, which leaves the picture as it is; a
+    // small swatch, a button, adds a ring just inside the border.
+    if (hasFocus() && m_accessibleRole == QAccessible::Button) {
         const QRect inside = onSurface(interiorRect().adjusted(1, 1, -1, -1), origin, ratio);
         for (const QRect& ring : QRegion(exposed & interior).subtracted(inside)) {
             painter.fillRect(ring, palette().color(QPalette::Highlight));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/ComboBox.h"
 
+#include "private/ComboBoxWidget.h"
 #include "runtime/RuntimeError.h"
 
 #include <QAbstractItemView>
@@ -13,7 +14,7 @@ namespace runtime {
 
 ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWidget* parent,
                    const Control* container)
-    : Control(form, description, new QComboBox(parent), container)
+    : Control(form, description, new ComboBoxWidget(parent), container)
     , m_list(static_cast<QComboBox*>(widget()))
 {
     m_list->setEditable(false);
@@ -27,6 +28,13 @@ ComboBox::ComboBox(const Form& form, const ControlDescription& description, QWid
                      m_list, [this] { selectedFromOutside(); });
     QObject::connect(m_list, &QComboBox::currentIndexChanged, m_list,
                      [this] { showChoiceInList(); });
+    // Moving through the open list selects as it goes; closed without a choice, the list
+    // selects its entry again, so that assistive technology finds the one shown. Once the
+    // closing is over: a choice by Return closes the list first, then takes the entry it is on.
+    static_cast<ComboBoxWidget*>(m_list)->popupClosed = [this] {
+        const auto showAgain = [this] { showChoiceInList(); };
+        QMetaObject::invokeMethod(m_list, showAgain, Qt::QueuedConnection);
+    };
 }
 
 void ComboBox::showChoiceInList()
@@ -39,6 +47,11 @@ void ComboBox::showChoiceInList()
         selection->select(m_list->model()->index(m_list->currentIndex(), m_list->modelColumn()),
                           QItemSelectionModel::ClearAndSelect);
     }
+    // Closed, no entry is where the keyboard is: Qt 6.8 would tell assistive technology that
+    // the list's current entry has the focus, wherever the focus is. Opening makes it current.
+    if (!m_list->view()->isVisible()) {
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     m_showingChoice = false;
 }
 
@@ -49,17 +62,18 @@ void ComboBox::selectedFromOutside()
         return;
     }
     // Assistive technology may add to the selection rather than replace it: what counts is an
-    // entry other than the one chosen.
+    // entry other than the one chosen. Anything else (nothing selected, or several) leaves the
+    // choice as it is, and the selection shows it again.
     std::optional<int> other;
+    bool several = false;
     for (const QModelIndex& entry : m_list->view()->selectionModel()->selectedIndexes()) {
         if (entry.row() != m_list->currentIndex()) {
-            if (other && *other != entry.row()) {
-                return;
-            }
+            several = several || (other && *other != entry.row());
             other = entry.row();
         }
     }
-    if (!other) {
+    if (!other || several) {
+        showChoiceInList();
         return;
     }
     m_list->setCurrentIndex(*other);

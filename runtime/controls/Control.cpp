@@ -143,6 +143,11 @@ bool Control::Enabled() const
     return m_widget->isEnabled();
 }
 
+void Control::SetFocus()
+{
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
 std::string Control::accessibleName() const
 {
     return m_widget->accessibleName().toStdString();

@@ -3,7 +3,14 @@
 
 #include "private/CaptionFit.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -20,6 +27,7 @@ constexpr int TextMargin = 2;
 FieldWidget::FieldWidget(QWidget* parent)
     : QWidget(parent)
 {
+    setCursor(Qt::IBeamCursor);
 }
 
 void FieldWidget::setText(const QString& text)
@@ -27,9 +35,51 @@ void FieldWidget::setText(const QString& text)
     if (text == m_text) {
         return;
     }
-    m_text = text;
+    const QString old = std::exchange(m_text, text);
+    m_anchor = m_caret = 0;
     fitText();
     update();
+    // What a screen reader reads out of a text field that changes: the text gone, the text come.
+    QAccessibleTextUpdateEvent changed(this, 0, old, m_text);
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString FieldWidget::selectedText() const
+{
+    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void FieldWidget::select(int anchor, int caret)
+{
+    const auto clamped = [this](int offset) {
+        return std::clamp(offset, 0, static_cast<int>(m_text.size()));
+    };
+    anchor = clamped(anchor);
+    caret = clamped(caret);
+    if (anchor == m_anchor && caret == m_caret) {
+        return;
+    }
+    const bool selectionChanged =
+        std::minmax(anchor, caret) != std::minmax(m_anchor, m_caret) || hasSelection();
+    const bool caretMoved = caret != m_caret;
+    m_anchor = anchor;
+    m_caret = caret;
+    update();
+    if (selectionChanged) {
+        QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
+        selected.setCursorPosition(m_caret);
+        QAccessible::updateAccessibility(&selected);
+    } else if (caretMoved) {
+        QAccessibleTextCursorEvent moved(this, m_caret);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+void FieldWidget::copy() const
+{
+    if (hasSelection()) {
+        QGuiApplication::clipboard()->setText(selectedText());
+    }
 }
 
 void FieldWidget::fitText()
@@ -100,16 +150,153 @@ int FieldWidget::offsetAt(QPoint point) const
     return -1;
 }
 
+int FieldWidget::boundaryAt(int x) const
+{
+    int nearest = 0;
+    for (int offset = 1; offset <= m_text.size(); ++offset) {
+        if (std::abs(characterRect(offset).left() - x) <
+            std::abs(characterRect(nearest).left() - x)) {
+            nearest = offset;
+        }
+    }
+    return nearest;
+}
+
 void FieldWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QStyleOptionFrame option = panel();
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     painter.setClipRect(room());
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     painter.setFont(m_textFont);
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.setPen(palette().color(group, QPalette::Text));
     painter.drawText(textOrigin(), m_text);
+    if (hasSelection() && hasFocus()) {
+        // The selected characters again, in the highlight's colours over its box.
+        const QRect left = characterRect(selectionStart());
+        const QRect right = characterRect(selectionEnd());
+        const QRect box(QPoint(left.left(), left.top()), QPoint(right.left() - 1, left.bottom()));
+        painter.fillRect(box, palette().color(group, QPalette::Highlight));
+        painter.setPen(palette().color(group, QPalette::HighlightedText));
+        painter.drawText(QPoint(left.left(), textOrigin().y()), selectedText());
+    }
+}
+
+bool FieldWidget::ownKey(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Copy) || key.matches(QKeySequence::SelectAll)) {
+        return true;
+    }
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
+bool FieldWidget::event(QEvent* event)
+{
+    // Ctrl+C here copies the field's text, not what the window's own Copy would.
+    if (event->type() == QEvent::ShortcutOverride && ownKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void FieldWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!ownKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        select(0, static_cast<int>(m_text.size()));
+        return;
+    }
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    int caret = m_caret;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        caret = extend || !hasSelection() ? caret - 1 : selectionStart();
+        break;
+    case Qt::Key_Right:
+        caret = extend || !hasSelection() ? caret + 1 : selectionEnd();
+        break;
+    case Qt::Key_Home:
+        caret = 0;
+        break;
+    default:
+        caret = static_cast<int>(m_text.size());
+        break;
+    }
+    caret = std::clamp(caret, 0, static_cast<int>(m_text.size()));
+    select(extend ? m_anchor : caret, caret);
+}
+
+void FieldWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const int at = boundaryAt(event->position().toPoint().x());
+    select(event->modifiers().testFlag(Qt::ShiftModifier) ? m_anchor : at, at);
+}
+
+void FieldWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons().testFlag(Qt::LeftButton)) {
+        select(m_anchor, boundaryAt(event->position().toPoint().x()));
+    }
+}
+
+void FieldWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        select(0, static_cast<int>(m_text.size()));
+    }
+}
+
+void FieldWidget::focusInEvent(QFocusEvent* event)
+{
+    // Reached by the keyboard, the whole text is selected, as a line edit's is.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        select(0, static_cast<int>(m_text.size()));
+    }
+    QWidget::focusInEvent(event);
+}
+
+void FieldWidget::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        select(m_caret, m_caret);
+    }
+    QWidget::focusOutEvent(event);
+}
+
+void FieldWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copying = menu->addAction(QStringLiteral("&Copy"), this, [this] { copy(); });
+    copying->setShortcut(QKeySequence::Copy);
+    copying->setEnabled(hasSelection());
+    QAction* all = menu->addAction(QStringLiteral("Select All"), this,
+                                   [this] { select(0, static_cast<int>(m_text.size())); });
+    all->setShortcut(QKeySequence::SelectAll);
+    menu->popup(event->globalPos());
 }
 
 } // namespace runtime

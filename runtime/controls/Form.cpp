@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Form.h"
 
+#include "private/Announcer.h"
 #include "private/CaptionFit.h"
 #include "private/Dispatch.h"
 #include "private/FieldWidget.h"
 #include "private/FormWindow.h"
+#include "private/PositionInSet.h"
 #include "private/Windows.h"
 #include "runtime/ComboBox.h"
 #include "runtime/CommandButton.h"
@@ -168,9 +170,26 @@ Form::Form(const FormDescription& description)
     }
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The elements of a control array are a set to assistive technology, in the keyboard's
+    // order: "3 of 18".
+    std::map<std::string, std::vector<QWidget*>> arrays;
+    for (const auto& [index, widget] : tabOrder) {
+        for (const auto& control : m_controls) {
+            if (control->widget() == widget && control->Index()) {
+                arrays[control->Name()].push_back(widget);
+            }
+        }
+    }
+    for (const auto& [name, elements] : arrays) {
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            setPositionInSet(elements[i],
+                             {static_cast<int>(i) + 1, static_cast<int>(elements.size())});
+        }
+    }
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
+    m_announcer = std::make_unique<Announcer>(m_window.get());
     detail::registerWindow(*m_window);
 }
 
@@ -178,6 +197,7 @@ Form::~Form()
 {
     m_loaded = false;
     detail::unregisterWindow(*m_window);
+    m_announcer.reset();
     m_window.reset();
 }
 
@@ -366,6 +386,13 @@ void Form::setCommandMenu(std::string_view name)
                          menu->addActions(m_window->actions());
                          menu->popup(target->mapToGlobal(at));
                      });
+}
+
+void Form::announce(const std::string& message)
+{
+    if (m_loaded) {
+        m_announcer->announce(QString::fromStdString(message));
+    }
 }
 
 void Form::resized()

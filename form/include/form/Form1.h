@@ -74,6 +74,18 @@ private:
     void Pic_KeyDown(int Index, int KeyCode, int Shift);
     // Marks the swatches of the colours in use and tells assistive technology about them.
     void showColoursInUse();
+    // What a swatch does for a key: the mouse button it stands for, or none.
+    static int swatchButtonFor(int keyCode, int shift);
+
+    // What a screen reader is told (Telling.cpp): the canvas's description, and each change.
+    enum class Told { Nothing, Spacing, Lines, Background, LineColour };
+    static Told toldForButton(int button);
+    std::string colourName(runtime::ColorValue color) const;
+    std::string styleTold() const;
+    std::string thicknessTold() const;
+    std::string gridSizeTold() const;
+    void describeGrid();
+    void tell(Told what);
 
     // Keeping the grid outside the window: commands of our own beyond the stored window.
     void bindKeepingCommands();

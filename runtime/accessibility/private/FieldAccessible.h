@@ -7,7 +7,8 @@ namespace runtime {
 
 class FieldWidget;
 
-// A locked text field as assistive technology sees it: text to read, with no way to change it.
+// A locked text field as assistive technology sees it: text to read and select, with no way to
+// change it.
 class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit FieldAccessible(FieldWidget* field);
@@ -33,9 +34,6 @@ public:
 
 private:
     FieldWidget* field() const;
-
-    // Where a reader has got to; the field itself has no cursor.
-    int m_caret = 0;
 };
 
 } // namespace runtime

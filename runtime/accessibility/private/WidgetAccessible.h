@@ -10,11 +10,23 @@
 namespace runtime {
 
 // What assistive technology sees of a widget of the run-time's own: the role it is given, the
-// actions it offers, and its children less the hidden ones, which no user ever meets.
-class WidgetAccessible final : public QAccessibleWidget {
+// actions it offers, its place in its control array (Qt 6.8 on), and its children less the
+// hidden ones, which no user ever meets.
+class WidgetAccessible final : public QAccessibleWidget
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    ,
+                               public QAccessibleAttributesInterface
+#endif
+{
 public:
     WidgetAccessible(QWidget* widget, QAccessible::Role role,
                      const std::vector<NamedAction>* actions = nullptr);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QList<QAccessible::Attribute> attributeKeys() const override;
+    QVariant attributeValue(QAccessible::Attribute key) const override;
+#endif
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

@@ -40,6 +40,8 @@ public:
     void Move(float left, float top, float width, float height);
 
     bool Enabled() const;
+    // Gives the control the keyboard; before the window shows, the window starts with it there.
+    void SetFocus();
     // What assistive technology announces: the control's name, and what it does or shows.
     std::string accessibleName() const;
     void setAccessibleName(const std::string& name);

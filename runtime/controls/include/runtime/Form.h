@@ -17,6 +17,7 @@ class QWidget;
 
 namespace runtime {
 
+class Announcer;
 class Control;
 class FormWindow;
 namespace detail {
@@ -71,6 +72,11 @@ protected:
     // control with no reaction of its own to that press.
     void setCommandMenu(std::string_view name);
 
+    // Tells a screen reader what the user's last action changed, in words, once the running
+    // procedures are over; a later message before then takes the place of this one. Nothing is
+    // told while the window is not showing.
+    void announce(const std::string& message);
+
 private:
     friend void Unload(Form& form);
     friend class Control;
@@ -95,6 +101,8 @@ private:
     std::vector<std::unique_ptr<Control>> m_controls;
     // Destroyed before the controls' handles, so that no widget outlives its handle.
     std::unique_ptr<FormWindow> m_window;
+    // Destroyed before the window it speaks for.
+    std::unique_ptr<Announcer> m_announcer;
 };
 
 // Removes the window: it is hidden, raises no further events, and the program ends when no

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader is told of the grid, beyond the stored window: the canvas describes all
+// it shows, and each change the user makes is told in words, since most of them show away from
+// where the keyboard is (in the title, the field, the canvas).
+
+#include "form/Form1.h"
+#include "runtime/Conversions.h"
+
+#include <cctype>
+#include <string>
+
+namespace form {
+
+namespace {
+
+std::string counted(float count, const std::string& one, const std::string& many)
+{
+    return runtime::toText(count) + " " + (count == 1.0F ? one : many);
+}
+
+} // namespace
+
+std::string Form1::colourName(runtime::ColorValue color) const
+{
+    for (const runtime::PictureBox* swatch : Pic) {
+        if (swatch->BackColor() == color) {
+            return swatch->accessibleName();
+        }
+    }
+    return "red " + std::to_string(runtime::redOf(color)) + ", green " +
+           std::to_string(runtime::greenOf(color)) + ", blue " +
+           std::to_string(runtime::blueOf(color));
+}
+
+std::string Form1::styleTold() const
+{
+    return Picture1.DrawStyle() == runtime::PenStyle::Dot ? "dotted" : "solid";
+}
+
+std::string Form1::thicknessTold() const
+{
+    return counted(static_cast<float>(Picture1.DrawWidth()), "pixel", "pixels") + " thick";
+}
+
+std::string Form1::gridSizeTold() const
+{
+    const std::int16_t spacing = HScroll1.Value();
+    return counted(grid::wholeCells(Picture1.ScaleHeight(), spacing), "row", "rows") + ", " +
+           counted(grid::wholeCells(Picture1.ScaleWidth(), spacing), "column", "columns");
+}
+
+void Form1::describeGrid()
+{
+    Picture1.setAccessibleDescription(
+        colourName(LineColor) + " lines on " + colourName(Picture1.BackColor()) + ", " +
+        styleTold() + ", " + thicknessTold() + ", every " + Text1.Text() + ": " + gridSizeTold());
+}
+
+void Form1::tell(Told what)
+{
+    describeGrid();
+    switch (what) {
+    case Told::Spacing:
+        announce("Spacing " + Text1.Text() + ": " + gridSizeTold());
+        return;
+    case Told::Lines: {
+        std::string lines = styleTold() + " lines " + thicknessTold();
+        lines.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(lines.front())));
+        announce(lines);
+        return;
+    }
+    case Told::Background:
+        announce(colourName(Picture1.BackColor()) + " for the background");
+        return;
+    case Told::LineColour:
+        announce(colourName(LineColor) + " for the lines");
+        return;
+    case Told::Nothing:
+        return;
+    }
+}
+
+} // namespace form

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#include "private/PopupViewportAccessible.h"
+
+#include <QWidget>
+
+namespace runtime {
+
+PopupViewportAccessible::PopupViewportAccessible(QWidget* viewport)
+    : QAccessibleWidget(viewport, QAccessible::Client)
+{
+}
+
+QAccessibleInterface* PopupViewportAccessible::parent() const
+{
+    return QAccessible::queryAccessibleInterface(widget()->window());
+}
+
+} // namespace runtime

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "private/Announcer.h"
+
+#include "private/NoticeWidget.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QWidget>
+
+#include <utility>
+
+namespace runtime {
+
+Announcer::Announcer(QWidget* window)
+    : m_window(window)
+{
+}
+
+Announcer::~Announcer()
+{
+    detail::cancelAtIdle(*this);
+}
+
+void Announcer::announce(const QString& message)
+{
+    // Nothing is told while the window starts or after it has gone, nor to nobody.
+    if (!QAccessible::isActive() || !m_window->isVisible()) {
+        return;
+    }
+    m_pending = message;
+    if (!detail::insideProcedure()) {
+        runAtIdle();
+    } else if (!m_queued) {
+        m_queued = true;
+        detail::queueAtIdle(*this);
+    }
+}
+
+void Announcer::runAtIdle()
+{
+    m_queued = false;
+    const QString message = std::exchange(m_pending, QString());
+    if (message.isEmpty() || !m_window->isVisible()) {
+        return;
+    }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From where the keyboard is, as what happened there.
+    QWidget* focus = QApplication::focusWidget();
+    QAccessibleAnnouncementEvent event(
+        focus != nullptr && focus->window() == m_window ? focus : m_window, message);
+    QAccessible::updateAccessibility(&event);
+#else
+    if (m_notice == nullptr) {
+        m_notice = new NoticeWidget(m_window);
+    }
+    m_notice->tell(message);
+#endif
+}
+
+} // namespace runtime

@@ -223,6 +223,37 @@ inline QRect rectOf(const QJsonObject& window)
             rect.value("height").toInt()};
 }
 
+// Keys with their modifiers and text, as one run of wtype sends them: one virtual keyboard of
+// its own. What belongs together is sent together: on a busy machine, keys sent by separate runs
+// were seen to go astray (the print dialog took its Print button, not the name typed into it).
+class Keys {
+public:
+    // A key with its modifiers, as "ctrl+c" or "shift+Tab".
+    Keys& key(const QString& combination)
+    {
+        QStringList modifiers = combination.split('+');
+        const QString key = modifiers.takeLast();
+        for (const QString& modifier : modifiers) {
+            m_arguments << "-M" << modifier;
+        }
+        m_arguments << "-k" << key;
+        for (auto modifier = modifiers.crbegin(); modifier != modifiers.crend(); ++modifier) {
+            m_arguments << "-m" << *modifier;
+        }
+        return *this;
+    }
+    // Text that does not start with '-', which wtype would take for an option.
+    Keys& text(const QString& text)
+    {
+        m_arguments << text;
+        return *this;
+    }
+    const QStringList& arguments() const { return m_arguments; }
+
+private:
+    QStringList m_arguments;
+};
+
 // The program under test, in its window, at the output's top-left corner.
 class WaylandProgram {
 public:
@@ -276,23 +307,9 @@ public:
         return wayland->screenshot().copy(device);
     }
 
-    // A key with its modifiers, as "ctrl+c" or "shift+Tab", to the window that has the keyboard.
-    void key(const QString& combination) const
-    {
-        QStringList parts = combination.split('+');
-        const QString key = parts.takeLast();
-        QStringList arguments;
-        for (const QString& modifier : parts) {
-            arguments << "-M" << modifier;
-        }
-        arguments << "-k" << key;
-        for (auto modifier = parts.crbegin(); modifier != parts.crend(); ++modifier) {
-            arguments << "-m" << *modifier;
-        }
-        run(wayland->environment(), "wtype", arguments);
-    }
-
-    void type(const QString& text) const { run(wayland->environment(), "wtype", {text}); }
+    // What the user types, to the window that has the keyboard, in one go.
+    void send(const Keys& keys) const { run(wayland->environment(), "wtype", keys.arguments()); }
+    void key(const QString& combination) const { send(Keys().key(combination)); }
 
     // As the user's drag of a corner: the new client area, in logical pixels. Sway keeps a
     // floating window's centre; it goes back to the corner, at a whole device pixel.

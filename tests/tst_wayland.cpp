@@ -18,6 +18,7 @@ using testing::ActionTimeout;
 using testing::canvasInterior;
 using testing::canvasMismatch;
 using testing::Grid;
+using testing::Keys;
 using testing::Step;
 using testing::titleFor;
 using testing::WaylandProgram;
@@ -107,31 +108,20 @@ void TestWayland::canvasAsDrawn()
     QCOMPARE(program.rect().size(), QSize(935, 604));
 
     // The scroll bar has the keyboard at start-up; the canvas comes before it in the tab order,
-    // the list before the canvas (round the end), "Dashed" before the list.
+    // the list before the canvas (the order wraps round), "Dashed" before the list.
     const std::vector<Step> steps{
         {"start-up", [] {}, {20, 1, false}},
         {"spacing 21", [&] { program.key("Right"); }, {21, 1, false}},
         {"spacing 1", [&] { program.key("Home"); }, {1, 1, false}},
         {"thickness 7",
-         [&] {
-             program.key("shift+Tab");
-             program.key("shift+Tab");
-             program.key("End");
-         },
+         [&] { program.send(Keys().key("shift+Tab").key("shift+Tab").key("End")); },
          {1, 7, false}},
         {"dotted at thickness 7",
-         [&] {
-             program.key("shift+Tab");
-             program.key("space");
-         },
+         [&] { program.send(Keys().key("shift+Tab").key("space")); },
          {1, 7, true}},
         {"spacing 21 at thickness 7",
          [&] {
-             program.key("Tab");
-             program.key("Tab");
-             program.key("Tab");
-             program.key("Page_Up");
-             program.key("Page_Up");
+             program.send(Keys().key("Tab").key("Tab").key("Tab").key("Page_Up").key("Page_Up"));
          },
          {21, 7, true}},
         {"spacing 20", [&] { program.key("Left"); }, {20, 7, true}},
@@ -186,9 +176,7 @@ void TestWayland::savesAndPrints()
     // Keys typed while the dialog still fills itself in may go astray.
     QVERIFY(program.settled());
     // The name offered is replaced; the extension comes with it.
-    program.key("ctrl+a");
-    program.type("saved-on-wayland");
-    program.key("Return");
+    program.send(Keys().key("ctrl+a").text("saved-on-wayland").key("Return"));
     const QString saved = QDir(home.path()).filePath("saved-on-wayland.png");
     QTRY_VERIFY_WITH_TIMEOUT(!QImage(saved).isNull(), ActionTimeout);
     const QImage shot = program.screenshot();
@@ -206,10 +194,7 @@ void TestWayland::savesAndPrints()
     // up the field's completions of folders along the way, which may still show, as a busy
     // machine lists them, when Return comes, and take it.
     const QString printed = QDir(home.path()).filePath("printed.pdf");
-    program.key("alt+f");
-    program.key("End");
-    program.type("printed.pdf");
-    program.key("Return");
+    program.send(Keys().key("alt+f").key("End").text("printed.pdf").key("Return"));
     const bool written = QTest::qWaitFor(
         [&] {
             QFile file(printed);

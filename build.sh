@@ -48,6 +48,8 @@ test_packages=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   # pdftoppm and pdfinfo, which read the saved and printed PDF files back as pixels.
   poppler-utils
+  # The Turkish locale, in which the program's name must stay its own.
+  locales-all
 )
 
 # Installs those of the packages named that are missing.

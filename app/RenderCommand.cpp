@@ -2,12 +2,16 @@
 #include "RenderCommand.h"
 
 #include "form/Form1.h"
+#include "runtime/Conversions.h"
 #include "runtime/Picture.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +44,7 @@ struct BadValue {
 [[noreturn]] void refuse(const std::string& option, const std::string& value,
                          const std::string& takes)
 {
-    throw BadValue{"--" + option + ": \"" + value + "\" is not " + takes};
+    throw BadValue{"--" + option + ": \"" + runtime::printable(value) + "\" is not " + takes};
 }
 
 std::optional<int> numberIn(std::string_view text, int base = 10)
@@ -149,18 +153,29 @@ form::GridChoice choiceFrom(const RenderValues& values, const form::Form1& windo
 // `first` is the render's option given first.
 int renderValues(const RenderValues& values, const std::string& first, const std::string& program)
 {
+    // Made while there is memory: where it runs out, the line that says so needs none.
+    std::string outOfMemory = program + ": Out of memory.\n";
     try {
         const auto path = values.find(Render);
         if (path == values.end()) {
             throw BadValue{"--" + first + " needs --render FILE"};
         }
+        const std::string shown = runtime::printable(path->second);
         const std::string problem = runtime::pictureNameProblem(path->second);
         if (!problem.empty()) {
-            throw BadValue{"--" + Render + ": \"" + path->second + "\": " + problem};
+            throw BadValue{"--" + Render + ": \"" + shown + "\": " + problem};
         }
+        outOfMemory = program + ": Cannot save \"" + shown + "\": Out of memory.\n";
         form::Form1 window;
         window.Show();
+        // An error no procedure traps unloads the window, and the run-time has told it.
+        if (!window.isLoaded()) {
+            return 1;
+        }
         window.takeGridChoice(choiceFrom(values, window));
+        if (!window.isLoaded()) {
+            return 1;
+        }
         window.saveGridTo(path->second);
         return 0;
     } catch (const BadValue& bad) {
@@ -169,6 +184,10 @@ int renderValues(const RenderValues& values, const std::string& first, const std
     } catch (const runtime::RuntimeError& error) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
         return 1;
+    } catch (const std::bad_alloc&) {
+        // Whatever else would run now (the run-time's end, Qt's) may need memory there is not.
+        std::fputs(outOfMemory.c_str(), stderr);
+        std::_Exit(1);
     }
 }
 

@@ -100,13 +100,15 @@ void Form1::Form_Load()
 
 void Form1::Form_Resize()
 {
-    // The resize traps every run-time error it meets, the redraw's included: a window narrower
-    // than the canvas's left edge, or minimised, makes the width negative, and a canvas whose
-    // picture cannot be had keeps its size; the steps after the error wait for the next resize.
+    // The resize traps every run-time error it meets, the redraw's included, and stops there
+    // quietly until the next resize. A window narrower than the canvas's left edge, or
+    // minimised, makes the width negative; a canvas whose picture of the new size cannot be had
+    // refuses it. The canvas takes its top and both new sides at once, so that it is always
+    // wholly as it was or wholly new: never new in one side only, half blank under a title that
+    // counts the old grid.
     try {
-        Picture1.setWidth(ScaleWidth() - Picture1.Left());
-        Picture1.setTop(0.0F);
-        Picture1.setHeight(ScaleHeight() - Picture1.Top());
+        const float top = 0.0F;
+        Picture1.Move(Picture1.Left(), top, ScaleWidth() - Picture1.Left(), ScaleHeight() - top);
         Frame1.setTop(ScaleHeight() - Frame1.Height() - PanelMargin);
         Command1_Click();
     } catch (const runtime::RuntimeError&) {

@@ -43,10 +43,15 @@ inline qreal ratioOf(const runtime::PictureBox& box)
 class PictureAllocations {
 public:
     explicit PictureAllocations(bool granted)
+        : PictureAllocations([granted](QSize) { return granted; })
     {
-        runtime::testing::setPictureAllocationHook([this, granted](QSize device) {
+    }
+    // Those of the sizes `grant` says.
+    explicit PictureAllocations(const std::function<bool(QSize device)>& grant)
+    {
+        runtime::testing::setPictureAllocationHook([this, grant](QSize device) {
             m_sizes << device;
-            return granted;
+            return grant(device);
         });
     }
     ~PictureAllocations() { runtime::testing::setPictureAllocationHook({}); }

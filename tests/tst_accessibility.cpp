@@ -127,6 +127,7 @@ private slots:
     void namedActionsAreListed();
     void namedActionsRunAsTheUsersPresses_data();
     void namedActionsRunAsTheUsersPresses();
+    void disabledControlOffersNoActions();
     void lockedFieldCannotBeChanged();
     void labelNamesItsControl();
     void listIsNamedAndShowsItsChoice();
@@ -256,6 +257,22 @@ void TestAccessibility::namedActionsRunAsTheUsersPresses()
         [&](Window& window) { accessible(window.Swatch[0])->actionInterface()->doAction(action); });
     QCOMPARE(byAction.size(), 1);
     QCOMPARE(byAction, byUser);
+}
+
+// A control the user cannot use offers assistive technology nothing to do with it either.
+void TestAccessibility::disabledControlOffersNoActions()
+{
+    Window window;
+    window.Show();
+    widgetOf(window.Swatch[0])->setEnabled(false);
+    QAccessibleActionInterface* actions = accessible(window.Swatch[0])->actionInterface();
+    QVERIFY(actions != nullptr);
+    QVERIFY2(!actions->actionNames().contains("first") &&
+                 !actions->actionNames().contains("second"),
+             qPrintable(actions->actionNames().join(", ")));
+    actions->doAction("first");
+    actions->doAction("second");
+    QCOMPARE(window.log, QStringList());
 }
 
 void TestAccessibility::lockedFieldCannotBeChanged()

@@ -14,8 +14,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <pwd.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,11 +64,16 @@ struct Outcome {
     QString errors;
 };
 
+// A variable of no value (a null string) is taken out of the environment.
 Outcome run(const QStringList& arguments, const Variables& environment = {}, int timeout = Timeout)
 {
     QProcessEnvironment full = withoutDisplay();
     for (auto variable = environment.begin(); variable != environment.end(); ++variable) {
-        full.insert(variable.key(), variable.value());
+        if (variable.value().isNull()) {
+            full.remove(variable.key());
+        } else {
+            full.insert(variable.key(), variable.value());
+        }
     }
     QProcess process;
     process.setProcessEnvironment(full);
@@ -98,6 +106,7 @@ private slots:
     void readsTheProgramsOwnOptions_data();
     void readsTheProgramsOwnOptions();
     void optionNamedTwiceIsAFault();
+    void makesItsRuntimeFolderQuietly();
 
 private:
     QString m_help;
@@ -141,6 +150,12 @@ void TestCommandLine::answersAtOnce_data()
     QTest::newRow("Qt's option with its value after =, which Qt would ignore")
         << QStringList{"-platform=offscreen"} << 2 << QString()
         << "'-platform=offscreen': Qt takes the value of -platform as the next argument";
+    QTest::newRow("an option's value given twice: which one is meant?")
+        << QStringList{"--spacing", "10", "--spacing=20"} << 2 << QString()
+        << "option '--spacing' given more than once";
+    QTest::newRow("Qt's option given twice")
+        << QStringList{"-platform", "offscreen", "--platform", "xcb"} << 2 << QString()
+        << "option '-platform' given more than once";
 }
 
 void TestCommandLine::answersAtOnce()
@@ -178,6 +193,23 @@ void TestCommandLine::helpNamesTheOptions()
                  option);
     }
     QVERIFY(m_help.contains("zorvanti(1)"));
+    // Tables: two spaces, an option's names, then its description, all descriptions in one
+    // column two spaces after the longest names.
+    const QRegularExpression row("^  (-\\S.*?)  +(\\S.*)$");
+    qsizetype longest = 0;
+    QList<qsizetype> columns;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (line.startsWith("  -") || line.startsWith(" -")) {
+            QVERIFY2(match.hasMatch(), qPrintable(line));
+            longest = std::max(longest, match.capturedLength(1));
+            columns << match.capturedStart(2);
+        }
+    }
+    QVERIFY(columns.size() >= 8);
+    for (const qsizetype column : columns) {
+        QCOMPARE(column, 2 + longest + 2);
+    }
 }
 
 void TestCommandLine::opensTheWindowOrSaysWhyNot_data()
@@ -208,6 +240,41 @@ void TestCommandLine::opensTheWindowOrSaysWhyNot_data()
         << R"(cannot start Qt's platform plug-in "nosuch" \(there are ([a-z0-9_-]+, )*offscreen(, [a-z0-9_-]+)*\))";
     QTest::newRow("-platform offscreen needs no display")
         << QStringList{"-platform", "offscreen"} << Variables() << QString();
+    // A scale Qt takes as it is but cannot show anything at is refused before any window; the
+    // offscreen screen is 800 x 800 pixels.
+    const auto scaled = [](const QString& variable, const QString& value) {
+        return Variables{{"QT_QPA_PLATFORM", "offscreen"}, {variable, value}};
+    };
+    const auto cannotScale = [](const QString& scale, const QString& asked, const QString& why) {
+        return QRegularExpression::escape("cannot use the scale factor " + scale + " (" + asked +
+                                          "): " + why);
+    };
+    const QString notPositive = "a scale factor is a positive number";
+    const QString noRoom = "no message would fit on the screen";
+    for (const QString value : {"0", "-1", "nan", "inf"}) {
+        QTest::addRow("QT_SCALE_FACTOR=%s: refused", qPrintable(value))
+            << QStringList() << scaled("QT_SCALE_FACTOR", value)
+            << cannotScale(value, "QT_SCALE_FACTOR=" + value, notPositive);
+    }
+    QTest::newRow("QT_SCALE_FACTOR=0.001: below a quarter, refused")
+        << QStringList() << scaled("QT_SCALE_FACTOR", "0.001")
+        << cannotScale("0.001", "QT_SCALE_FACTOR=0.001",
+                       "below 0.25, nothing in the window could be read");
+    QTest::newRow("QT_SCALE_FACTOR=100: no message fits, refused")
+        << QStringList() << scaled("QT_SCALE_FACTOR", "100")
+        << cannotScale("100", "QT_SCALE_FACTOR=100", noRoom);
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS=1e308: refused")
+        << QStringList() << scaled("QT_SCREEN_SCALE_FACTORS", "1e308")
+        << cannotScale("1e+308", "QT_SCREEN_SCALE_FACTORS=1e308", noRoom);
+    QTest::newRow("QT_FONT_DPI=10000, a scale of 104: refused")
+        << QStringList() << scaled("QT_FONT_DPI", "10000")
+        << cannotScale("104.167", "QT_FONT_DPI=10000", noRoom);
+    QTest::newRow("QT_SCALE_FACTOR=2.5: a message fits, the window opens")
+        << QStringList() << scaled("QT_SCALE_FACTOR", "2.5") << QString();
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS=0, which Qt passes over: the window opens")
+        << QStringList() << scaled("QT_SCREEN_SCALE_FACTORS", "0") << QString();
+    QTest::newRow("QT_SCALE_FACTOR=abc, which Qt passes over: the window opens")
+        << QStringList() << scaled("QT_SCALE_FACTOR", "abc") << QString();
     QTest::newRow("QT_QPA_PLATFORM=offscreen needs no display")
         << QStringList() << Variables{{"QT_QPA_PLATFORM", "offscreen"}} << QString();
 }
@@ -304,6 +371,27 @@ void TestCommandLine::optionNamedTwiceIsAFault()
     syntax.options.push_back({.names = {"v", "verbose"}, .description = "talk"});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("already having an option named"));
     QVERIFY_THROWS_EXCEPTION(std::logic_error, runtime::CommandLine(Probe, syntax));
+}
+
+// With no XDG_RUNTIME_DIR, the private folder Qt would make and warn about, made quietly.
+void TestCommandLine::makesItsRuntimeFolderQuietly()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const Outcome outcome =
+        run({"-platform", "offscreen"},
+            {{"XDG_RUNTIME_DIR", QString()}, {"TMPDIR", temporary.path()}}, StillRunning);
+    QVERIFY2(!outcome.ended, qPrintable(outcome.errors));
+    QCOMPARE(outcome.errors, QString());
+    const passwd* user = getpwuid(geteuid());
+    QVERIFY(user != nullptr);
+    const QByteArray folder =
+        QFile::encodeName(temporary.path()) + "/runtime-" + QByteArray(user->pw_name);
+    struct stat made = {};
+    QCOMPARE(lstat(folder.constData(), &made), 0);
+    QVERIFY(S_ISDIR(made.st_mode));
+    QCOMPARE(made.st_uid, geteuid());
+    QCOMPARE(made.st_mode & 0777, 0700u);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -69,6 +69,7 @@ private slots:
     void keepsTheStyleAskedFor();
     void extremeScaleStaysWithinMemory_data();
     void extremeScaleStaysWithinMemory();
+    void windowWithoutMemoryForItsBufferSaysSo();
 };
 
 void TestEndToEnd::opensWithTheGrid()
@@ -340,18 +341,26 @@ void TestEndToEnd::extremeScaleStaysWithinMemory_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("windowShows");
 
-    QTest::newRow("scale factor 8: the window shows") << "QT_SCALE_FACTOR"
-                                                      << "8" << true;
+    // The screen is 1280 x 1024: at 4 the run-time's message still fits on it.
+    QTest::newRow("scale factor 4: the window shows") << "QT_SCALE_FACTOR"
+                                                      << "4" << true;
+    QTest::newRow("scale factor 8: no message fits, refused") << "QT_SCALE_FACTOR"
+                                                              << "8" << false;
     // The canvas would be 80700 x 59100 device pixels, some 19 GB.
-    QTest::newRow("scale factor 100: no canvas, the message") << "QT_SCALE_FACTOR"
-                                                              << "100" << false;
-    QTest::newRow("10000 dots per inch, a ratio of 104: the message") << "QT_FONT_DPI"
-                                                                      << "10000" << false;
+    QTest::newRow("scale factor 100: refused") << "QT_SCALE_FACTOR"
+                                               << "100" << false;
+    QTest::newRow("10000 dots per inch, a ratio of 104: refused") << "QT_FONT_DPI"
+                                                                  << "10000" << false;
+    QTest::newRow("a screen's scale of 1e308: refused") << "QT_SCREEN_SCALE_FACTORS"
+                                                        << "1e308" << false;
+    QTest::newRow("scale factor 0: refused") << "QT_SCALE_FACTOR"
+                                             << "0" << false;
 }
 
 // Whatever the scale the environment asks for, the program's memory stays within a small
 // multiple of the canvas's ceiling (16384 x 16384 pixels of 4 bytes), and either its window
-// shows and Alt+X ends it, or it ends at once with the run-time's message.
+// shows and Alt+X ends it, or, where no message would fit on the screen or the scale means
+// nothing, it ends before any window with one line and status 1.
 void TestEndToEnd::extremeScaleStaysWithinMemory()
 {
     QFETCH(QString, variable);
@@ -364,11 +373,11 @@ void TestEndToEnd::extremeScaleStaysWithinMemory()
     Program program;
     const bool shown = program.startWithin(MemoryLimit, scale);
     QVERIFY2(!program.overLimit(), "the program's memory ran away");
-    QVERIFY(shown);
-    QVERIFY(program.settled());
-    const qint64 peak = program.peakMemory();
-    QVERIFY2(peak < MemoryLimit, qPrintable(QStringLiteral("%1 bytes").arg(peak)));
     if (windowShows) {
+        QVERIFY(shown);
+        QVERIFY(program.settled());
+        const qint64 peak = program.peakMemory();
+        QVERIFY2(peak < MemoryLimit, qPrintable(QStringLiteral("%1 bytes").arg(peak)));
         QCOMPARE(program.title(), title(30, 40));
         program.key("alt+x");
         QVERIFY(program.finished());
@@ -376,12 +385,46 @@ void TestEndToEnd::extremeScaleStaysWithinMemory()
         QCOMPARE(program.errors(), QString());
         return;
     }
-    // The message box, with the program's name as its title.
-    QCOMPARE(program.title(), QStringLiteral("zorvanti"));
+    QVERIFY2(!shown, qPrintable(program.title()));
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString errors = program.errors();
+    QVERIFY2(errors.startsWith("zorvanti: cannot use the scale factor ") &&
+                 errors.count('\n') == 1 && errors.endsWith('\n'),
+             qPrintable(errors));
+}
+
+// A window whose buffer on the screen cannot be had for want of memory is not left black: the
+// run-time's message says so, and the program ends with its status. Memory is refused for any
+// one block larger than 16 MB, which the window's buffer at 3000 x 3000 is (Qt keeps it in the
+// program's own memory without the X server's shared memory), and the canvas's picture too.
+void TestEndToEnd::windowWithoutMemoryForItsBufferSaysSo()
+{
+#ifdef ZORVANTI_SANITIZED
+    QSKIP("the sanitizers' allocator cannot be replaced");
+#endif
+    QProcessEnvironment refusing;
+    refusing.insert("LD_PRELOAD", ZORVANTI_MEMORY_REFUSAL);
+    refusing.insert("ZORVANTI_MEMORY_LARGEST", "16000000");
+    refusing.insert("QT_XCB_NO_MITSHM", "1");
+    Program program;
+    QVERIFY(program.start({}, refusing));
+    QVERIFY(program.settled());
+    program.resize({3000, 3000});
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return !testing::run(testing::session->environment(), "xdotool",
+                                          {"search", "--onlyvisible", "--name", "^zorvanti$"})
+                                 .isEmpty();
+                 },
+                 ActionTimeout),
+             "no message");
     program.key("Return");
     QVERIFY(program.finished());
     QCOMPARE(program.exitCode(), 1);
-    QCOMPARE(program.errors(), QStringLiteral("Run-time error '7':\n\nOut of memory\n"));
+    QVERIFY2(program.errors().contains("Run-time error '7':\n\nOut of memory\n"),
+             qPrintable(program.errors()));
 }
 
 int main(int argc, char* argv[])

@@ -135,6 +135,7 @@ const QMap<QString, UserAction>& userActions()
 {
     static const QMap<QString, UserAction> table{
         {"thickness 1", [](Form1& w) { chooseThickness(w, 1); }},
+        {"thickness 2", [](Form1& w) { chooseThickness(w, 2); }},
         {"thickness 3", [](Form1& w) { chooseThickness(w, 3); }},
         {"thickness 4", [](Form1& w) { chooseThickness(w, 4); }},
         {"Dashed", [](Form1& w) { clickOption(w.Option2[1]); }},
@@ -190,6 +191,7 @@ private slots:
     void resizing_data();
     void resizing();
     void minimisingChangesNothingUntilRestored();
+    void canvasWithoutMemoryKeepsItsLastPicture_data();
     void canvasWithoutMemoryKeepsItsLastPicture();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
@@ -481,18 +483,29 @@ void TestForm1::minimisingChangesNothingUntilRestored()
     QCOMPARE(layoutOf(window).canvas, QRect(120, 0, 780, 650));
 }
 
-// A canvas picture that cannot be had stops the resize at the canvas's width, quietly: the
-// window keeps its layout, its picture and its title and stays usable, and the next resize
-// tries again.
+void TestForm1::canvasWithoutMemoryKeepsItsLastPicture_data()
+{
+    QTest::addColumn<bool>("widerGranted");
+    QTest::newRow("no picture can be had") << false;
+    // The new width alone, at the old height, could be had; both sides cannot.
+    QTest::newRow("only a taller picture is refused") << true;
+}
+
+// A canvas picture that cannot be had stops the resize at the canvas, quietly: the window keeps
+// its layout, its whole picture and its title and stays usable, and the next resize tries
+// again. The canvas is never new in one side only.
 void TestForm1::canvasWithoutMemoryKeepsItsLastPicture()
 {
+    QFETCH(bool, widerGranted);
     Form1 window;
     window.Show();
     widgetOf(window)->resize(1000, 700);
     const Layout before = layoutOf(window);
     const QImage picture = testing::imageOf(window.Picture1).copy();
     {
-        const testing::PictureAllocations refused(false);
+        const int tallest = picture.height();
+        const testing::PictureAllocations refused(
+            [&](QSize device) { return widerGranted && device.height() <= tallest; });
         widgetOf(window)->resize(1200, 800);
         const Layout now = layoutOf(window);
         QCOMPARE(now.canvas, before.canvas);
@@ -565,6 +578,8 @@ void TestForm1::settingReactions_data()
         << QStringList{} << "Dashed" << 1 << 2 << 3 << "20 px" << false << false << 2;
     QTest::newRow("thickness 3 while dashed turns solid: three redraws")
         << QStringList{"Dashed"} << "thickness 3" << 3 << 6 << 3 << "20 px" << true << false << 3;
+    QTest::newRow("thickness 2, the least above 1, while dashed turns solid")
+        << QStringList{"Dashed"} << "thickness 2" << 2 << 6 << 3 << "20 px" << true << false << 3;
     QTest::newRow("thickness 1 leaves dashed alone")
         << QStringList{"thickness 3", "Dashed"} << "thickness 1" << 1 << 2 << 3 << "20 px" << false << false << 1;
     QTest::newRow("dashed after a thickness above 1 is allowed")

@@ -173,6 +173,7 @@ private slots:
     void penLooks_data();
     void penLooks();
     void redrawingAgainChangesNothing();
+    void spacingIsReadForEachUse();
     void actionsDuringARedraw_data();
     void actionsDuringARedraw();
     void endingDuringARedraw_data();
@@ -302,6 +303,35 @@ void TestGridRedraw::redrawingAgainChangesNothing()
     QCOMPARE(second.image, first.image);
     QCOMPARE(second.title, expectedTitle(static_cast<int>(window.Picture1.ScaleHeight()) / 20,
                                          static_cast<int>(window.Picture1.ScaleWidth()) / 20));
+}
+
+// The spacing is read afresh for each of its four uses, in their order: the horizontal step, the
+// vertical step, the rows and the columns. A target whose spacing changes between reads shows
+// each use with its own.
+void TestGridRedraw::spacingIsReadForEachUse()
+{
+    Form1 window;
+    window.Show();
+    const QList<std::int16_t> spacings{10, 20, 30, 50};
+    qsizetype reads = 0;
+    std::string title;
+    grid::GridRedraw redraw({.canvas = window.Picture1,
+                             .spacing = [&] { return spacings.value(reads++, 60); },
+                             .lineColor = [] { return RGB(0, 0, 0); },
+                             .showTitle = [&](const std::string& shown) { title = shown; },
+                             .loaded = [] { return true; }});
+    redraw();
+    QCOMPARE(reads, spacings.size());
+    const runtime::PictureBox& canvas = window.Picture1;
+    const QImage& image = testing::imageOf(canvas);
+    const qreal ratio = image.devicePixelRatio();
+    const ExpectedGrid grid{gridLines(canvas.ScaleHeight(), 10, 1.0, 1, ratio, image.height()),
+                            gridLines(canvas.ScaleWidth(), 20, 1.0, 1, ratio, image.width())};
+    const QString wrong = mismatch(image, grid, RGB(0, 0, 0), White);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // Whole cells of the third spacing down, of the fourth across.
+    QCOMPARE(title, expectedTitle(static_cast<int>(canvas.ScaleHeight()) / 30,
+                                  static_cast<int>(canvas.ScaleWidth()) / 50));
 }
 
 void TestGridRedraw::actionsDuringARedraw_data()

@@ -5,6 +5,7 @@
 // through the run-time's hooks. Where the lines should be comes from the grid's rule, worked
 // out here, not from the code that draws them. Run at scale factors 1 and 2.
 
+#include "FileSystems.h"
 #include "Form1Actions.h"
 #include "TestSupport.h"
 #include "form/Form1.h"
@@ -14,18 +15,25 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <cmath>
 #include <csignal>
+#include <optional>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using runtime::testing::widgetOf;
@@ -317,7 +325,11 @@ private:
 
 } // namespace
 
+// What the name written to holds before: a file of its own, or something that is none.
+enum class Before { File, NamedPipe };
+
 Q_DECLARE_METATYPE(Grid)
+Q_DECLARE_METATYPE(Before)
 
 class TestKeeping : public QObject {
     Q_OBJECT
@@ -333,6 +345,7 @@ private slots:
     void canvasMenuOffersTheCommands();
     void commandsWaitForTheRedraw();
     void savesThePixelsAsPng();
+    void savesUnderTheNameItsBytesGive();
     void savesVectorsAsSvg_data();
     void savesVectorsAsSvg();
     void savesVectorsAsPdf_data();
@@ -341,6 +354,10 @@ private slots:
     void printsGridPaper();
     void failedSaveLeavesEverythingAsItWas_data();
     void failedSaveLeavesEverythingAsItWas();
+    void failedPrintToAFileLeavesEverythingAsItWas_data();
+    void failedPrintToAFileLeavesEverythingAsItWas();
+    void longMessagesFitOnTheScreen();
+    void commandsWaitingWhenTheWindowClosesDoNothing();
     void cancelledDialogsDoNothing();
 
 private:
@@ -359,6 +376,7 @@ private:
     std::optional<std::string> m_saveAs;
     int m_saveDialogs = 0;
     std::function<bool(QPrinter&)> m_print;
+    int m_printDialogs = 0;
     QStringList m_messages;
     Restriction m_restriction;
     Restriction::Kind m_restrictionKind = Restriction::None;
@@ -386,7 +404,11 @@ void TestKeeping::init()
         QCOMPARE(kind, runtime::MessageKind::Critical);
         m_messages << QString::fromStdString(text);
     });
-    runtime::testing::answerPrintDialogs([this](QPrinter& printer) { return m_print(printer); });
+    m_printDialogs = 0;
+    runtime::testing::answerPrintDialogs([this](QPrinter& printer) {
+        ++m_printDialogs;
+        return m_print(printer);
+    });
     QGuiApplication::clipboard()->clear();
 }
 
@@ -569,6 +591,29 @@ void TestKeeping::savesThePixelsAsPng()
     const double ratio = canvas.devicePixelRatio();
     QCOMPARE(saved.dotsPerMeterX(), qRound(PixelsPerInch * ratio / 0.0254));
     QCOMPARE(saved.dotsPerMeterY(), qRound(PixelsPerInch * ratio / 0.0254));
+}
+
+// The dialog's name is the system's: bytes that are not UTF-8 name that very file, and the
+// file a decoder would make of them is left alone.
+void TestKeeping::savesUnderTheNameItsBytesGive()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    const QByteArray folder = QFile::encodeName(m_folder);
+    const QByteArray decoded = folder + "/x\xEF\xBF\xBD.png";
+    {
+        QFile unrelated(QFile::decodeName(decoded));
+        QVERIFY(unrelated.open(QIODevice::WriteOnly));
+        unrelated.write("unrelated");
+    }
+    const QByteArray name = folder + "/x\xFF.png";
+    m_saveAs = name.toStdString();
+    give(*window, Save);
+    QCOMPARE(m_messages, QStringList());
+    struct stat saved = {};
+    QCOMPARE(stat(name.constData(), &saved), 0);
+    QVERIFY(S_ISREG(saved.st_mode) && saved.st_size > 0);
+    QCOMPARE(contentsOf(QFile::decodeName(decoded)), QByteArray("unrelated"));
 }
 
 void TestKeeping::savesVectorsAsSvg_data()
@@ -787,35 +832,61 @@ void TestKeeping::failedSaveLeavesEverythingAsItWas_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("restriction");
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<QString>("reason");
     QTest::newRow("read-only folder")
-        << "grid.png" << int(Restriction::ReadOnly) << "Permission denied";
+        << "grid.png" << int(Restriction::ReadOnly) << Before::File << false << "Permission denied";
     QTest::newRow("no room for the file")
-        << "grid.png" << int(Restriction::NoRoom) << "File too large";
+        << "grid.png" << int(Restriction::NoRoom) << Before::File << false << "File too large";
     QTest::newRow("a vector file with no room")
-        << "grid.svg" << int(Restriction::NoRoom) << "File too large";
-    QTest::newRow("no such folder")
-        << "missing/grid.png" << int(Restriction::None) << "No such file or directory";
+        << "grid.svg" << int(Restriction::NoRoom) << Before::File << false << "File too large";
+    QTest::newRow("a full disk") << "grid.png" << int(Restriction::None) << Before::File << true
+                                 << "No space left on device";
+    QTest::newRow("a vector file on a full disk")
+        << "grid.pdf" << int(Restriction::None) << Before::File << true
+        << "No space left on device";
+    QTest::newRow("no such folder") << "missing/grid.png" << int(Restriction::None) << Before::File
+                                    << false << "No such file or directory";
     QTest::newRow("a name of another format")
-        << "grid.jpg" << int(Restriction::None) << "the name must end in .png, .svg or .pdf";
+        << "grid.jpg" << int(Restriction::None) << Before::File << false
+        << "the name must end in .png, .svg or .pdf";
+    QTest::newRow("a named pipe, not waited on")
+        << "grid.png" << int(Restriction::None) << Before::NamedPipe << false
+        << "it is a named pipe, not a regular file";
 }
 
 void TestKeeping::failedSaveLeavesEverythingAsItWas()
 {
     QFETCH(QString, name);
     QFETCH(int, restriction);
+    QFETCH(Before, before);
+    QFETCH(bool, fullDisk);
     QFETCH(QString, reason);
+    std::optional<testing::SmallFileSystem> disk;
+    if (fullDisk) {
+        disk.emplace(m_folder, 256 * 1024);
+        if (!disk->mounted()) {
+            QSKIP(disk->why().constData());
+        }
+    }
     const auto window = openWindow();
     QVERIFY(window);
     setUp(*window, {.spacing = 11});
     const QString path = QDir(m_folder).filePath(name);
-    const QByteArray before = "the picture saved before";
-    {
+    const QByteArray saved = "the picture saved before";
+    if (before == Before::NamedPipe) {
+        QVERIFY(testing::makeSpecial(testing::Special::NamedPipe, path));
+    } else {
         QFile existing(path);
         if (existing.open(QIODevice::WriteOnly)) {
-            existing.write(before);
+            existing.write(saved);
         }
     }
+    if (disk) {
+        QVERIFY(disk->fill("filler"));
+    }
+    const QByteArray kind = testing::kindsAt(path);
     const QStringList files = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden);
     QFile::Permissions permissions = QFile::permissions(m_folder);
     if (restriction == Restriction::ReadOnly) {
@@ -836,12 +907,169 @@ void TestKeeping::failedSaveLeavesEverythingAsItWas()
     QVERIFY2(m_messages.first().contains(path) && m_messages.first().contains(reason),
              qPrintable(m_messages.first()));
     QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden), files);
-    if (QFile::exists(path)) {
-        QCOMPARE(contentsOf(path), before);
+    QCOMPARE(testing::kindsAt(path), kind);
+    if (before == Before::File && QFile::exists(path)) {
+        QCOMPARE(contentsOf(path), saved);
     }
     QVERIFY(samePixels(testing::imageOf(window->Picture1), canvas));
     QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
     QCOMPARE(window->Caption(), title);
+}
+
+void TestKeeping::failedPrintToAFileLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("restriction");
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a full disk") << "printed.pdf" << int(Restriction::None) << Before::File << true
+                                 << "No space left on device";
+    QTest::newRow("no room for the file")
+        << "printed.pdf" << int(Restriction::NoRoom) << Before::File << false << "File too large";
+    QTest::newRow("read-only folder") << "printed.pdf" << int(Restriction::ReadOnly) << Before::File
+                                      << false << "Permission denied";
+    QTest::newRow("no such folder") << "missing/printed.pdf" << int(Restriction::None)
+                                    << Before::File << false << "No such file or directory";
+    QTest::newRow("a named pipe, not waited on")
+        << "printed.pdf" << int(Restriction::None) << Before::NamedPipe << false
+        << "it is a named pipe, not a regular file";
+}
+
+// Printing to a file is a save as well: a file that cannot be written whole is reported by its
+// name and the reason, and what was there stays byte for byte.
+void TestKeeping::failedPrintToAFileLeavesEverythingAsItWas()
+{
+    QFETCH(QString, name);
+    QFETCH(int, restriction);
+    QFETCH(Before, before);
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
+    std::optional<testing::SmallFileSystem> disk;
+    if (fullDisk) {
+        disk.emplace(m_folder, 256 * 1024);
+        if (!disk->mounted()) {
+            QSKIP(disk->why().constData());
+        }
+    }
+    const auto window = openWindow();
+    QVERIFY(window);
+    setUp(*window, {.spacing = 5});
+    const QString path = QDir(m_folder).filePath(name);
+    const QByteArray printed = "the page printed before";
+    if (before == Before::NamedPipe) {
+        QVERIFY(testing::makeSpecial(testing::Special::NamedPipe, path));
+    } else {
+        QFile existing(path);
+        if (existing.open(QIODevice::WriteOnly)) {
+            existing.write(printed);
+        }
+    }
+    if (disk) {
+        QVERIFY(disk->fill("filler"));
+    }
+    const QByteArray kind = testing::kindsAt(path);
+    const QStringList files = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden);
+    QFile::Permissions permissions = QFile::permissions(m_folder);
+    if (restriction == Restriction::ReadOnly) {
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                            QFile::ExeOther);
+    }
+    m_print = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        m_restriction.impose(static_cast<Restriction::Kind>(restriction));
+        return true;
+    };
+    const QImage look = widgetOf(*window)->grab().toImage();
+
+    give(*window, Print);
+    m_restriction.lift();
+    QFile::setPermissions(m_folder, permissions);
+
+    QCOMPARE(m_printDialogs, 1);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(path) && m_messages.first().contains(reason),
+             qPrintable(m_messages.first()));
+    QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden), files);
+    QCOMPARE(testing::kindsAt(path), kind);
+    if (before == Before::File && QFile::exists(path)) {
+        QCOMPARE(contentsOf(path), printed);
+    }
+    QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
+}
+
+// A message box is on the screen whole, with its button: a long name loses its middle in the
+// message rather than push the rest beyond the box, and the whole text is in its details.
+void TestKeeping::longMessagesFitOnTheScreen()
+{
+    runtime::testing::answerMessages({});
+    const auto window = openWindow();
+    QVERIFY(window);
+    const QString path = QDir(m_folder).filePath("missing/" + QString(200, 'n') + ".png");
+    m_saveAs = path.toStdString();
+    QString failure = "no message box";
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const auto* label = box != nullptr ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+        const QAbstractButton* ok = box != nullptr ? box->button(QMessageBox::Ok) : nullptr;
+        if (label == nullptr || ok == nullptr) {
+            failure = "no message box with its text and button";
+            return;
+        }
+        // Once settled: the box and its button on the screen, and every run of its text within
+        // the text's width.
+        const auto fits = [&] {
+            const QRect screen = box->screen()->availableGeometry();
+            failure.clear();
+            if (!screen.contains(box->frameGeometry()) ||
+                !screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()))) {
+                failure = "the box or its button beyond the screen";
+            }
+            for (const QString& run : label->text().split(QRegularExpression("\\s+"))) {
+                if (label->fontMetrics().horizontalAdvance(run) > label->contentsRect().width()) {
+                    failure = "cut off at the box's edge: " + run;
+                }
+            }
+            if (!box->detailedText().contains(path)) {
+                failure = "the whole text is not in the details: " + box->detailedText();
+            }
+            return failure.isEmpty();
+        };
+        (void)QTest::qWaitFor(fits);
+        box->accept();
+    });
+    give(*window, Save);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// A command given during a redraw waits for it; a window closed in that same redraw takes its
+// commands with it.
+void TestKeeping::commandsWaitingWhenTheWindowClosesDoNothing()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    m_saveAs = QDir(m_folder).filePath("grid.png").toStdString();
+    m_print = [](QPrinter&) { return false; };
+    int point = 0;
+    runtime::testing::setEventProcessingHook([&] {
+        ++point;
+        if (point == 3) {
+            give(*window, Copy);
+            give(*window, Save);
+            give(*window, Print);
+        } else if (point == 4) {
+            widgetOf(*window)->close();
+        }
+    });
+    testing::scrollBar(*window)->setValue(9);
+    runtime::testing::setEventProcessingHook({});
+    QCOMPARE(point, 4);
+    QVERIFY(!window->isLoaded());
+    QCOMPARE(m_saveDialogs, 0);
+    QCOMPARE(m_printDialogs, 0);
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+    QCOMPARE(QDir(m_folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void TestKeeping::cancelledDialogsDoNothing()

@@ -4,6 +4,7 @@
 // settings through its controls; a bad value ends it with one line naming the option and what
 // it takes, and status 2. Run at scale factors 1 and 2, which the program is given too.
 
+#include "FileSystems.h"
 #include "Form1Actions.h"
 #include "TestSupport.h"
 #include "form/Form1.h"
@@ -17,7 +18,12 @@
 #include <QTest>
 #include <QtMath>
 
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using runtime::testing::widgetOf;
 
@@ -59,11 +65,65 @@ Run zorvanti(const QStringList& arguments, const QProcessEnvironment& changes = 
             errors.split('\n', Qt::SkipEmptyParts)};
 }
 
+// The program through the shell, for what a QString cannot hold: `script` runs with the
+// program's path as $0, and printf's escapes (\\377) make any byte.
+Run zorvantiScript(const QString& script, const QString& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start("/bin/sh", {"-c", script, ZORVANTI_PROGRAM});
+    if (!process.waitForFinished(RunTimeout)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            errors.split('\n', Qt::SkipEmptyParts)};
+}
+
+// The names in a folder as the system has them, bytes that QDir would decode.
+QList<QByteArray> namesIn(const QString& folder)
+{
+    QList<QByteArray> names;
+    if (DIR* listing = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") {
+                names << name;
+            }
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file's bytes, by the bytes of its name.
+QByteArray bytesOf(const QByteArray& path)
+{
+    QByteArray bytes;
+    const int file = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    char block[4096];
+    for (ssize_t got = 0; file >= 0 && (got = read(file, block, sizeof block)) > 0;) {
+        bytes.append(block, got);
+    }
+    if (file >= 0) {
+        close(file);
+    }
+    return bytes;
+}
+
 using SetUp = std::function<void(Form1&)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(SetUp)
+Q_DECLARE_METATYPE(testing::Special)
 
 class TestRender : public QObject {
     Q_OBJECT
@@ -80,6 +140,19 @@ private slots:
     void refusesBadValues();
     void saysWhyTheFileCannotBeWritten();
     void refusesACanvasWithoutMemory();
+    void namesAreBytes();
+    void replacesOnlyRegularFiles_data();
+    void replacesOnlyRegularFiles();
+    void keepsTheModeAndOwner_data();
+    void keepsTheModeAndOwner();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void fileSizeLimitIsReported();
+    void memoryThatRunsOutIsTold_data();
+    void memoryThatRunsOutIsTold();
+    void namesItselfInAnyLocale();
+    void refusesScalesItCannotDrawAt_data();
+    void refusesScalesItCannotDrawAt();
 
 private:
     runtime::testing::Session m_runtime;
@@ -135,6 +208,26 @@ void TestRender::rendersWhatTheWindowShows_data()
            });
     QTest::newRow("a canvas of one pixel")
         << QStringList{"--size", "1x1"} << QSize(1, 1) << SetUp{};
+    // What each option takes at most is taken.
+    QTest::newRow("the widest canvas, the largest spacing, thickness and line colour")
+        << QStringList{"--size",      "8192x1", "--spacing",     "160",
+                       "--thickness", "7",      "--line-colour", "17"}
+        << QSize(8192, 1) << SetUp([](Form1& w) {
+               chooseThickness(w, 7);
+               scrollBar(w)->setValue(160);
+               pressSwatch(w, 17, Qt::RightButton);
+           });
+    QTest::newRow("the tallest canvas, the last background")
+        << QStringList{"--size", "1x8192", "--background", "17"} << QSize(1, 8192)
+        << SetUp([](Form1& w) { pressSwatch(w, 17, Qt::LeftButton); });
+    QTest::newRow("the least of every value")
+        << QStringList{"--size",        "3x2", "--spacing",    "1", "--thickness", "1",
+                       "--line-colour", "0",   "--background", "1"}
+        << QSize(3, 2) << SetUp([](Form1& w) {
+               scrollBar(w)->setValue(1);
+               pressSwatch(w, 0, Qt::RightButton);
+               pressSwatch(w, 1, Qt::LeftButton);
+           });
 }
 
 void TestRender::rendersWhatTheWindowShows()
@@ -289,6 +382,275 @@ void TestRender::refusesACanvasWithoutMemory()
         window.takeGridChoice({.interior = form::GridChoice::Size{1500, 700}}));
     runtime::testing::setPictureAllocationHook({});
     QCOMPARE(testing::imageOf(window.Picture1).size(), before);
+}
+
+// A name is its bytes: two that differ in a byte that is not UTF-8 are two files, each under
+// its own name, and a file under the name a decoder would make of them is left alone.
+void TestRender::namesAreBytes()
+{
+    const QString folder = m_folder->path();
+    const QByteArray decoded = QFile::encodeName(folder) + "/x\xEF\xBF\xBD.png";
+    {
+        QFile unrelated(QFile::decodeName(decoded));
+        QVERIFY(unrelated.open(QIODevice::WriteOnly));
+        unrelated.write("unrelated");
+    }
+    for (const char* name : {"x\\377.png", "x\\376.png"}) {
+        const Run run = zorvantiScript(
+            QStringLiteral("exec \"$0\" --render \"$(printf '%1')\"").arg(QLatin1String(name)),
+            folder);
+        QCOMPARE(run.errorLines, QStringList());
+        QCOMPARE(run.status, 0);
+    }
+    QCOMPARE(namesIn(folder), (QList<QByteArray>{"x\xEF\xBF\xBD.png", "x\xFE.png", "x\xFF.png"}));
+    QCOMPARE(bytesOf(decoded), QByteArray("unrelated"));
+    for (const QByteArray name : {"x\xFE.png", "x\xFF.png"}) {
+        QVERIFY(!QImage::fromData(bytesOf(QFile::encodeName(folder) + '/' + name)).isNull());
+    }
+    // Told by its bytes as the terminal can show them.
+    const Run refused =
+        zorvantiScript("exec \"$0\" --render \"$(printf 'gone/x\\377\\033[2J.png')\"", folder);
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(refused.errorLines,
+             QStringList{"zorvanti: Cannot save \"gone/x\\xFF\\x1B[2J.png\": No such file or "
+                         "directory."});
+}
+
+void TestRender::replacesOnlyRegularFiles_data()
+{
+    using testing::Special;
+    QTest::addColumn<Special>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString notRegular = ", not a regular file";
+    QTest::newRow("a named pipe, which would be waited on")
+        << Special::NamedPipe << "it is a named pipe" + notRegular;
+    QTest::newRow("a folder") << Special::Folder << "it is a folder" + notRegular;
+    QTest::newRow("a socket") << Special::Socket << "it is a socket" + notRegular;
+    QTest::newRow("a device (as root)") << Special::Device << "it is a device" + notRegular;
+    QTest::newRow("a link to a device (as root)")
+        << Special::LinkToDevice << "it is a symbolic link to a device, not to a regular file";
+    QTest::newRow("a link to a named pipe")
+        << Special::LinkToNamedPipe
+        << "it is a symbolic link to a named pipe, not to a regular file";
+    QTest::newRow("a loop of links") << Special::LinkLoop << "Too many levels of symbolic links";
+    QTest::newRow("a link that leads nowhere")
+        << Special::LinkToNothing << "it is a symbolic link to nothing";
+}
+
+// Nothing but a regular file is replaced, nor opened: a named pipe would make the program wait,
+// a device would take the picture, a folder's place is not the file's.
+void TestRender::replacesOnlyRegularFiles()
+{
+    QFETCH(testing::Special, kind);
+    QFETCH(QString, reason);
+    if (testing::needsRoot(kind) && geteuid() != 0) {
+        QSKIP("only root can make a device node");
+    }
+    const QString png = file("grid.png");
+    QVERIFY(testing::makeSpecial(kind, png));
+    const QByteArray before = testing::kindsAt(png);
+    const QList<QByteArray> names = namesIn(m_folder->path());
+    const Run run = zorvanti({"--render", png});
+    QCOMPARE(run.errorLines, QStringList{"zorvanti: Cannot save \"" + png + "\": " + reason + "."});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(testing::kindsAt(png), before);
+    QCOMPARE(namesIn(m_folder->path()), names);
+}
+
+void TestRender::keepsTheModeAndOwner_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("othersFile");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a new file: all the mask allows") << false << 0 << false << false;
+    QTest::newRow("a file of one's own, readable by its group alone")
+        << true << 0640 << false << false;
+    QTest::newRow("another user's read-only file, as root") << true << 0444 << true << false;
+    QTest::newRow("the file a link leads to, in its own folder") << true << 0600 << false << true;
+}
+
+// A file replaced keeps its mode, and its owner and group where the program may give them; a
+// link is written through and stays a link.
+void TestRender::keepsTheModeAndOwner()
+{
+    QFETCH(bool, exists);
+    QFETCH(int, mode);
+    QFETCH(bool, othersFile);
+    QFETCH(bool, throughLink);
+    if (othersFile && geteuid() != 0) {
+        QSKIP("only root can replace another user's file");
+    }
+    constexpr uid_t Nobody = 65534;
+    const QDir folder(m_folder->path());
+    QVERIFY(folder.mkdir("real"));
+    const QString real = folder.filePath("real/grid.png");
+    const QString named = throughLink ? file("link.png") : real;
+    if (throughLink) {
+        QVERIFY(QFile::link("real/grid.png", named));
+    }
+    const QByteArray path = QFile::encodeName(real);
+    if (exists) {
+        QFile old(real);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the picture saved before");
+        old.close();
+        QCOMPARE(chmod(path.constData(), static_cast<mode_t>(mode)), 0);
+        if (othersFile) {
+            QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+        }
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+
+    const Run run = zorvanti({"--render", named});
+    QCOMPARE(run.errorLines, QStringList());
+    QCOMPARE(run.status, 0);
+    struct stat written = {};
+    QCOMPARE(stat(path.constData(), &written), 0);
+    QVERIFY(!QImage(real).isNull());
+    QCOMPARE(written.st_mode & 07777, exists ? static_cast<mode_t>(mode) : 0666 & ~mask);
+    QCOMPARE(written.st_uid, othersFile ? Nobody : geteuid());
+    QCOMPARE(written.st_gid, othersFile ? gid_t{Nobody} : getegid());
+    if (throughLink) {
+        QCOMPARE(QFileInfo(named).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+    }
+    QCOMPARE(namesIn(folder.filePath("real")), QList<QByteArray>{"grid.png"});
+}
+
+void TestRender::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "grid.png";
+    QTest::newRow("SVG") << "grid.svg";
+    QTest::newRow("PDF") << "grid.pdf";
+}
+
+// On a full disk the file that was there stays byte for byte, nothing is left beside it, and the
+// reason is told.
+void TestRender::fullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, name);
+    const testing::SmallFileSystem disk(m_folder->path(), 256 * 1024);
+    if (!disk.mounted()) {
+        QSKIP(disk.why().constData());
+    }
+    const QString target = file(name);
+    const QByteArray before = "the picture saved before";
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(before);
+    }
+    QVERIFY(disk.fill("filler"));
+    const QList<QByteArray> names = namesIn(m_folder->path());
+    const Run run = zorvanti({"--render", target, "--spacing", "3"});
+    QCOMPARE(run.errorLines,
+             QStringList{"zorvanti: Cannot save \"" + target + "\": No space left on device."});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(bytesOf(QFile::encodeName(target)), before);
+    QCOMPARE(namesIn(m_folder->path()), names);
+}
+
+// A file larger than the process may write (ulimit -f) is refused with its reason, not with
+// the signal that would end the program.
+void TestRender::fileSizeLimitIsReported()
+{
+    const Run run = zorvantiScript("ulimit -f 1 && exec \"$0\" --render grid.png --spacing 3",
+                                   m_folder->path());
+    QCOMPARE(run.errorLines, QStringList{"zorvanti: Cannot save \"grid.png\": File too large."});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>());
+}
+
+void TestRender::memoryThatRunsOutIsTold_data()
+{
+    QTest::addColumn<QString>("limit");
+    // Enough for Qt to start; the picture's 256 MiB, and all after it, are refused.
+    QTest::newRow("20 MB") << "20000000";
+    QTest::newRow("100 MB") << "100000000";
+    QTest::newRow("300 MB, the canvas's picture refused once all else is made") << "300000000";
+}
+
+// Memory that runs out, even for the message that tells of it, ends the picture with that
+// message and status 1: not an uncaught exception, not an abort.
+void TestRender::memoryThatRunsOutIsTold()
+{
+#ifdef ZORVANTI_SANITIZED
+    QSKIP("the sanitizers' allocator cannot be replaced");
+#endif
+    QFETCH(QString, limit);
+    QProcessEnvironment refusing;
+    refusing.insert("LD_PRELOAD", ZORVANTI_MEMORY_REFUSAL);
+    refusing.insert("ZORVANTI_MEMORY_LIMIT", limit);
+    const QString png = file("grid.png");
+    const Run run = zorvanti({"--render", png, "--size", "8192x8192"}, refusing);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines.first().startsWith("zorvanti: ") &&
+                 run.errorLines.first().contains("Out of memory"),
+             qPrintable(run.errorLines.first()));
+    QVERIFY(!QFile::exists(png));
+}
+
+// In a Turkish locale, where the capital I lower-cases to a dotless ı, the program's name stays
+// its own: in its messages and in what it writes into its files.
+void TestRender::namesItselfInAnyLocale()
+{
+    QProcess locales;
+    locales.start("locale", {"-a"});
+    QVERIFY(locales.waitForFinished(RunTimeout));
+    QVERIFY2(locales.readAllStandardOutput().contains("tr_TR.utf8"),
+             "no Turkish locale: install locales-all");
+    QProcessEnvironment turkish;
+    turkish.insert("LC_ALL", "tr_TR.UTF-8");
+    const QString svg = file("grid.svg");
+    const QString pdf = file("grid.pdf");
+    for (const QString& name : {svg, pdf}) {
+        const Run run = zorvanti({"--render", name}, turkish);
+        QCOMPARE(run.errorLines, QStringList());
+        QCOMPARE(run.status, 0);
+    }
+    QVERIFY(bytesOf(QFile::encodeName(svg)).contains("<desc>zorvanti 1.00</desc>"));
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {pdf});
+    QVERIFY(pdfinfo.waitForFinished(RunTimeout));
+    QVERIFY(QString::fromUtf8(pdfinfo.readAllStandardOutput())
+                .contains(QRegularExpression("Creator:\\s+zorvanti 1.00\n")));
+    const Run refused = zorvanti({"--render", file("grid.png"), "--spacing", "0"}, turkish);
+    QCOMPARE(refused.status, 2);
+    QCOMPARE(refused.errorLines.size(), 1);
+    QVERIFY2(refused.errorLines.first().startsWith("zorvanti: --spacing"),
+             qPrintable(refused.errorLines.first()));
+}
+
+void TestRender::refusesScalesItCannotDrawAt_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("why");
+    const QString notPositive = "a scale factor is a positive number";
+    QTest::newRow("zero") << "0" << notPositive;
+    QTest::newRow("negative") << "-1" << notPositive;
+    QTest::newRow("not a number") << "nan" << notPositive;
+    QTest::newRow("below a quarter") << "0.001"
+                                     << "below 0.25, nothing in the window could be read";
+}
+
+// A scale factor at which no picture can be drawn is refused in one line, status 1.
+void TestRender::refusesScalesItCannotDrawAt()
+{
+    QFETCH(QString, scale);
+    QFETCH(QString, why);
+    QProcessEnvironment scaled;
+    scaled.insert("QT_SCALE_FACTOR", scale);
+    // Empty, as if unset: the scale is the one variable's alone.
+    scaled.insert("QT_FONT_DPI", QString());
+    const QString png = file("grid.png");
+    const Run run = zorvanti({"--render", png}, scaled);
+    QCOMPARE(run.errorLines, QStringList{"zorvanti: cannot use the scale factor " + scale +
+                                         " (QT_SCALE_FACTOR=" + scale + "): " + why});
+    QCOMPARE(run.status, 1);
+    QVERIFY(!QFile::exists(png));
 }
 
 QTEST_MAIN(TestRender)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "private/CanvasWidget.h"
 
+#include "private/Dispatch.h"
 #include "private/LineCover.h"
 #include "private/PaintInParts.h"
 
@@ -168,6 +169,11 @@ void CanvasWidget::runAtIdle()
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    if (!painter.isActive()) {
+        // The window's buffer on the screen could not be had: it would stay black.
+        detail::windowOutOfMemory();
+        return;
+    }
     // Painted in device pixels of the surface, at whole positions: a fill and an image whose
     // edges fall between device pixels would each round them their own way.
     const QTransform toSurface = painter.deviceTransform();

@@ -123,6 +123,17 @@ void Control::setHeight(float height)
     resizeWidget(m_widget->width(), toContainerPixels(height));
 }
 
+void Control::Move(float left, float top, float width, float height)
+{
+    if (width < 0.0F || height < 0.0F) {
+        throw RuntimeError(ErrorNumber::InvalidPropertyValue);
+    }
+    const int x = toContainerPixels(left);
+    const int y = toContainerPixels(top);
+    resizeWidget(toContainerPixels(width), toContainerPixels(height));
+    m_widget->move(x, y);
+}
+
 void Control::resizeWidget(int width, int height)
 {
     m_widget->resize(width, height);

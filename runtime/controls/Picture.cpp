@@ -3,23 +3,23 @@
 
 #include "private/CanvasWidget.h"
 #include "private/DrawingPainter.h"
+#include "private/WholeFile.h"
 #include "private/Widgets.h"
+#include "runtime/Conversions.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Units.h"
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
-#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace runtime {
 
@@ -27,16 +27,28 @@ namespace {
 
 enum class Format { Png, Svg, Pdf };
 
+// By the name's own bytes, whatever their encoding: the letters after its last dot, in either
+// case (in ASCII, whatever the locale).
 std::optional<Format> formatOf(const std::string& path)
 {
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    if (suffix == QLatin1String("png")) {
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string suffix(name.substr(dot + 1));
+    for (char& letter : suffix) {
+        if (letter >= 'A' && letter <= 'Z') {
+            letter = static_cast<char>(letter - 'A' + 'a');
+        }
+    }
+    if (suffix == "png") {
         return Format::Png;
     }
-    if (suffix == QLatin1String("svg")) {
+    if (suffix == "svg") {
         return Format::Svg;
     }
-    if (suffix == QLatin1String("pdf")) {
+    if (suffix == "pdf") {
         return Format::Pdf;
     }
     return std::nullopt;
@@ -55,7 +67,16 @@ QString creator()
 
 std::string cannotSave(const std::string& path, const std::string& reason)
 {
-    return "Cannot save \"" + path + "\": " + reason + ".";
+    return "Cannot save \"" + printable(path) + "\": " + reason + ".";
+}
+
+// A painter's end on a generator that could not take the drawing.
+void painted(QPainter& painter, const std::string& path)
+{
+    if (!painter.end()) {
+        throw RuntimeError(ErrorNumber::PathFileAccessError,
+                           cannotSave(path, "the drawing could not be made"));
+    }
 }
 
 QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
@@ -83,6 +104,7 @@ QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
         svg.setDescription(creator());
         QPainter painter(&svg);
         paintDrawing(painter, size, canvas.background(), canvas.lines());
+        painted(painter, path);
         break;
     }
     case Format::Pdf: {
@@ -97,6 +119,7 @@ QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
         painter.fillRect(pdf.pageLayout().fullRectPixels(pdf.resolution()),
                          QColor::fromRgb(canvas.background()));
         paintDrawing(painter, size, canvas.background(), canvas.lines());
+        painted(painter, path);
         break;
     }
     }
@@ -129,20 +152,9 @@ void SavePicture(PictureBox& box, const std::string& path)
     }
     // Made whole before the file is touched.
     const QByteArray bytes = encode(canvas, *format, path);
-    // Unbuffered, so that a write the disk takes only in part shows at once: QSaveFile's own
-    // buffer can lose such a failure and put a cut-off file in place. The rest is asked for
-    // again, which tells why.
-    QSaveFile file(QString::fromStdString(path));
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 more = file.write(bytes.constData() + done, bytes.size() - done);
-        written = more > 0;
-        done += std::max<qint64>(more, 0);
-    }
-    const QString reason = file.errorString();
-    if (!written || !file.commit()) {
-        throw RuntimeError(ErrorNumber::PathFileAccessError,
-                           cannotSave(path, (written ? file.errorString() : reason).toStdString()));
+    if (const std::optional<std::string> reason = detail::writeWholeFile(
+            path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        throw RuntimeError(ErrorNumber::PathFileAccessError, cannotSave(path, *reason));
     }
 }
 

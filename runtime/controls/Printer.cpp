@@ -3,26 +3,101 @@
 
 #include "private/CanvasWidget.h"
 #include "private/DrawingPainter.h"
+#include "private/WholeFile.h"
 #include "private/Widgets.h"
+#include "runtime/Conversions.h"
 #include "runtime/Dialogs.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Units.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QWidget>
 
 #include <cmath>
+#include <string_view>
 
 namespace runtime {
 
 namespace {
 
-// The printable area in logical pixels: what the printer's painter reaches, in its dots.
+// The printable area in logical pixels: what the painter reaches, in its dots.
+QSizeF printableArea(const QPaintDevice& device, int resolution)
+{
+    return QSizeF(device.width(), device.height()) * PixelsPerInch / resolution;
+}
+
 QSizeF printableArea(const QPrinter& printer)
 {
-    return QSizeF(printer.width(), printer.height()) * PixelsPerInch / printer.resolution();
+    return printableArea(printer, printer.resolution());
+}
+
+RuntimeError cannotPrint(const QString& target, const std::string& reason)
+{
+    return RuntimeError(ErrorNumber::PathFileAccessError,
+                        "Cannot print to \"" + printable(QFile::encodeName(target).toStdString()) +
+                            "\": " + reason + ".");
+}
+
+// The page's drawing on `sheets` sheets, with a painter begun on `device`: it starts at the
+// printable area's corner, in the device's dots.
+void paintSheets(QPainter& painter, QPagedPaintDevice& device, int resolution, int sheets,
+                 QRgb background, const std::vector<CanvasLine>& lines)
+{
+    const double dotsPerPixel = resolution / static_cast<double>(PixelsPerInch);
+    painter.scale(dotsPerPixel, dotsPerPixel);
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+        if (sheet > 0) {
+            device.newPage();
+        }
+        paintDrawing(painter, printableArea(device, resolution), background, lines);
+    }
+}
+
+// In grey, as the printer itself would print it when asked to.
+QRgb inGrey(QRgb pixel)
+{
+    const int grey = qGray(pixel);
+    return qRgb(grey, grey, grey);
+}
+
+// The printer's file is made here, not by the printer, which would write straight into it: the
+// document is made whole in memory with the printer's pages and written as a saved picture is.
+void printToFile(const QPrinter& printer, QRgb background, const std::vector<CanvasLine>& lines)
+{
+    const QString file = printer.outputFileName();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(printer.resolution());
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setPdfVersion(printer.pdfVersion());
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator().isEmpty()
+                           ? QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                 QCoreApplication::applicationVersion()
+                           : printer.creator());
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+            throw cannotPrint(file, "the document could not be made");
+        }
+        paintSheets(painter, pdf, pdf.resolution(), printer.copyCount(), background, lines);
+        if (!painter.end()) {
+            throw cannotPrint(file, "the document could not be made");
+        }
+    }
+    if (const std::optional<std::string> reason = detail::writeWholeFile(
+            QFile::encodeName(file).toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        throw cannotPrint(file, *reason);
+    }
 }
 
 } // namespace
@@ -63,24 +138,28 @@ PictureBox& Printer::Page()
 void Printer::Print()
 {
     const auto& canvas = *static_cast<const CanvasWidget*>(detail::widgetOf(Page()));
+    QRgb background = canvas.background();
+    std::vector<CanvasLine> lines = canvas.lines();
+    if (m_printer->colorMode() == QPrinter::GrayScale) {
+        background = inGrey(background);
+        for (CanvasLine& line : lines) {
+            line.pen.pixel = inGrey(line.pen.pixel);
+        }
+    }
+    if (!m_printer->outputFileName().isEmpty()) {
+        printToFile(*m_printer, background, lines);
+        return;
+    }
     QPainter painter;
     if (!painter.begin(m_printer.get())) {
-        const QString target = m_printer->outputFileName().isEmpty() ? m_printer->printerName()
-                                                                     : m_printer->outputFileName();
-        throw RuntimeError(ErrorNumber::PathFileAccessError,
-                           "Cannot print to \"" + target.toStdString() + "\".");
+        throw cannotPrint(m_printer->printerName(), "the printer cannot be used");
     }
-    // The painter starts at the printable area's corner, in the printer's dots.
-    const double dotsPerPixel = m_printer->resolution() / static_cast<double>(PixelsPerInch);
-    painter.scale(dotsPerPixel, dotsPerPixel);
-    const int sheets = m_printer->supportsMultipleCopies() ? 1 : m_printer->copyCount();
-    for (int sheet = 0; sheet < sheets; ++sheet) {
-        if (sheet > 0) {
-            m_printer->newPage();
-        }
-        paintDrawing(painter, printableArea(*m_printer), canvas.background(), canvas.lines());
+    paintSheets(painter, *m_printer, m_printer->resolution(),
+                m_printer->supportsMultipleCopies() ? 1 : m_printer->copyCount(), background,
+                lines);
+    if (!painter.end()) {
+        throw cannotPrint(m_printer->printerName(), "the printer did not take the job");
     }
-    painter.end();
 }
 
 } // namespace runtime

@@ -11,12 +11,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace runtime::detail {
@@ -48,11 +50,15 @@ struct SessionState {
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
     bool ending = false;
     int exitStatus = ExitSuccess;
+    // Made with the session, for when memory has run out: what tells of it needs none.
+    RuntimeError outOfMemory{ErrorNumber::OutOfMemory};
+    std::string outOfMemoryReport = outOfMemory.report() + '\n';
 };
 
 namespace {
 
 SessionState* current = nullptr;
+bool told = false;
 
 // A fault of the program's own structure, not of the window's code: nothing can go on.
 [[noreturn]] void misused(const char* problem)
@@ -106,16 +112,26 @@ void endWithUntrappedError(const RuntimeError& error)
         return;
     }
     s.ending = true;
-    if (s.untrappedErrorHandler) {
-        s.untrappedErrorHandler(error);
-    } else {
-        showUntrappedError(error);
-    }
     s.exitStatus = ExitUntrappedError;
-    for (Window* window : std::vector<Window*>(s.windows)) {
-        window->unload();
+    try {
+        if (s.untrappedErrorHandler) {
+            s.untrappedErrorHandler(error);
+        } else {
+            showUntrappedError(error);
+        }
+        told = true;
+        for (Window* window : std::vector<Window*>(s.windows)) {
+            window->unload();
+        }
+        QCoreApplication::exit(ExitUntrappedError);
+    } catch (const std::bad_alloc&) {
+        // Memory has run out even for the message or the end: the terminal is told, and the
+        // program ends here rather than let the failure escape into Qt's event delivery.
+        if (!told) {
+            std::fputs(s.outOfMemoryReport.c_str(), stderr);
+        }
+        std::_Exit(ExitUntrappedError);
     }
-    QCoreApplication::exit(ExitUntrappedError);
 }
 
 } // namespace
@@ -179,9 +195,13 @@ void runFromEventLoop(const Window& window, const Procedure& procedure)
     } catch (const RuntimeError& error) {
         endWithUntrappedError(error);
     } catch (const std::bad_alloc&) {
-        endWithUntrappedError(RuntimeError(ErrorNumber::OutOfMemory));
+        endWithUntrappedError(state().outOfMemory);
     } catch (const std::exception& error) {
-        endWithUntrappedError(RuntimeError(ErrorNumber::InternalError, error.what()));
+        try {
+            endWithUntrappedError(RuntimeError(ErrorNumber::InternalError, error.what()));
+        } catch (const std::bad_alloc&) {
+            endWithUntrappedError(state().outOfMemory);
+        }
     }
     if (!insideProcedure()) {
         // Each runs as the outermost procedure, and may leave more behind.
@@ -230,9 +250,26 @@ void windowUnloaded()
     }
 }
 
+void windowOutOfMemory()
+{
+    if (state().ending) {
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (current != nullptr) {
+            endWithUntrappedError(current->outOfMemory);
+        }
+    });
+}
+
 bool programEnding()
 {
     return state().ending;
+}
+
+bool errorTold()
+{
+    return told;
 }
 
 int exitStatus()

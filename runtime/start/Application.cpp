@@ -5,7 +5,9 @@
 #include "private/Dispatch.h"
 #include "private/PendingEvents.h"
 #include "private/ProcedureScope.h"
+#include "private/ProcessSetup.h"
 #include "private/QtOptions.h"
+#include "private/ScaleCheck.h"
 #include "private/Session.h"
 #include "private/StoredLook.h"
 #include "runtime/EventLoop.h"
@@ -15,7 +17,6 @@
 #include <QFileInfo>
 #include <QIcon>
 
-#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,8 @@ namespace {
 constexpr int ExitBuildFailure = 70;
 // No windowing system to show the window on.
 constexpr int ExitNoDisplay = 1;
+// A scale at which nothing could be shown.
+constexpr int ExitBadScale = 1;
 
 // A session with no locale configured (a chroot, cron, `env -i`) runs in "C", whose character
 // set is ASCII. Qt needs UTF-8 and switches such a process to C.UTF-8 itself, which differs
@@ -197,10 +200,23 @@ void describe(const ProjectHeader& project)
 }
 
 // What every start does before Qt starts.
-void prepareProcess()
+void prepareProcess(const ProjectHeader& project)
 {
+    detail::endWhenMemoryIsGone(project.name() + ": Out of memory\n");
     preferUtf8OverPlainC();
+    detail::ignoreFileSizeSignal();
+    detail::provideRuntimeFolder();
     detail::chooseEventDispatcher();
+}
+
+// Says why the scale cannot be used, before any window: false if it cannot.
+bool scaleUsable(const ProjectHeader& project, bool showsWindows)
+{
+    const std::optional<std::string> problem = detail::scaleProblem(showsWindows);
+    if (problem) {
+        std::fprintf(stderr, "%s: %s\n", project.name().c_str(), problem->c_str());
+    }
+    return !problem;
 }
 
 int buildFailure(const ProjectHeader& project, const std::logic_error& fault)
@@ -213,16 +229,19 @@ int buildFailure(const ProjectHeader& project, const std::logic_error& fault)
 
 std::string ProjectHeader::name() const
 {
+    // In ASCII, not by the locale's rules: a Turkish one has no one-byte lower case of 'I'.
     std::string lower = title;
     for (char& letter : lower) {
-        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        if (letter >= 'A' && letter <= 'Z') {
+            letter = static_cast<char>(letter - 'A' + 'a');
+        }
     }
     return lower;
 }
 
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
-    prepareProcess();
+    prepareProcess(project);
     // Read before Qt takes its options off the command line.
     const bool styleChosen = detail::qtOptionValue(argc, argv, "style").has_value();
     platformStart::begin(platformFailure(project.name(), argc, argv));
@@ -233,6 +252,9 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     detail::useStoredLook(styleChosen);
     detail::installAccessibility();
     describe(project);
+    if (!scaleUsable(project, true)) {
+        return ExitBadScale;
+    }
     QIcon icon;
     for (const std::string& image : project.iconImages) {
         // The images are compiled in: one that is missing is a fault of the build.
@@ -264,7 +286,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
                         const std::function<int()>& job)
 {
-    prepareProcess();
+    prepareProcess(project);
     // Whatever the session offers: nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nor does a windowing system or a widget style count: Qt is not given them, and what a
@@ -286,11 +308,23 @@ int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
     detail::Session session;
     detail::useStoredLook(false);
     describe(project);
+    if (!scaleUsable(project, false)) {
+        return ExitBadScale;
+    }
+    // No one to show a message box to: an error no procedure traps is told in one line.
+    const std::string program = project.name();
+    detail::setUntrappedErrorHandler([&program](const RuntimeError& error) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
+    });
     try {
-        // As an event's procedure runs: its drawing reaches the screen once, at its end, and
-        // event processing between its lines has nothing to paint.
-        const detail::ProcedureScope scope;
-        return job();
+        int status = 0;
+        {
+            // As an event's procedure runs: its drawing reaches the screen once, at its end, and
+            // event processing between its lines has nothing to paint.
+            const detail::ProcedureScope scope;
+            status = job();
+        }
+        return detail::programEnding() ? detail::exitStatus() : status;
     } catch (const std::logic_error& fault) {
         return buildFailure(project, fault);
     }

@@ -3,6 +3,7 @@
 
 #include "private/QtOptions.h"
 #include "runtime/Application.h"
+#include "runtime/Conversions.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -46,7 +47,21 @@ std::string table(const Rows& rows, std::size_t width)
     return text;
 }
 
-// Qt's messages read "Unknown option 'x'.": ours are lower case, with no full stop.
+// Arguments are bytes, whatever their encoding: read as Latin-1, a character for each byte,
+// they come back as the very bytes given, and a file's name is used exactly as it was typed.
+QString asRead(const char* argument)
+{
+    return QString::fromLatin1(argument);
+}
+
+std::string asGiven(const QString& read)
+{
+    const QByteArray bytes = read.toLatin1();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Qt's messages read "Unknown option 'x'.": ours are lower case, with no full stop, and show
+// what was given as a terminal can.
 std::string asOurs(QString message)
 {
     if (message.endsWith(u'.')) {
@@ -55,7 +70,7 @@ std::string asOurs(QString message)
     if (!message.isEmpty()) {
         message[0] = message[0].toLower();
     }
-    return message.toStdString();
+    return printable(asGiven(message));
 }
 
 // Qt takes "-platform=xcb" for no option at all, and would go on without it.
@@ -67,13 +82,19 @@ std::string qtValueMisplaced(int argc, const char* const argv[])
             argument && argument->attachedValue ? detail::findQtOption(argument->name) : nullptr;
         if (option != nullptr && !option->valueName.empty() && !option->valueAfterEquals) {
             std::string mistake("'");
-            mistake += argv[i];
+            mistake += printable(argv[i]);
             mistake += "': Qt takes the value of -";
             mistake += option->name;
             return mistake + " as the next argument";
         }
     }
     return {};
+}
+
+// "--size", "-platform": as the help spells it.
+std::string spelledName(const std::string& name, bool qts)
+{
+    return (qts || name.size() == 1 ? "-" : "--") + name;
 }
 
 } // namespace
@@ -130,7 +151,7 @@ std::optional<int> CommandLine::read(int argc, const char* const argv[], std::os
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << asRead(argv[i]);
     }
     std::string mistake = qtValueMisplaced(argc, argv);
     if (mistake.empty() && !m_parser->parser().parse(arguments)) {
@@ -138,7 +159,10 @@ std::optional<int> CommandLine::read(int argc, const char* const argv[], std::os
     }
     if (mistake.empty() && !m_parser->parser().positionalArguments().isEmpty()) {
         mistake = "unexpected argument '" +
-                  m_parser->parser().positionalArguments().constFirst().toStdString() + "'";
+                  printable(asGiven(m_parser->parser().positionalArguments().constFirst())) + "'";
+    }
+    if (mistake.empty()) {
+        mistake = givenTwice();
     }
     if (!mistake.empty()) {
         err << m_program << ": " << mistake << '\n' << help();
@@ -162,7 +186,34 @@ bool CommandLine::isSet(const std::string& name) const
 
 std::string CommandLine::value(const std::string& name) const
 {
-    return m_parser->parser().value(QString::fromStdString(name)).toStdString();
+    return asGiven(m_parser->parser().value(QString::fromStdString(name)));
+}
+
+std::string CommandLine::givenTwice() const
+{
+    // Every name the arguments gave, in their order, once for each time.
+    const QStringList given = m_parser->parser().optionNames();
+    const auto times = [&](const auto& names) {
+        qsizetype count = 0;
+        for (const auto& name : names) {
+            count +=
+                given.count(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        }
+        return count;
+    };
+    // A switch given again says the same again; a value given again says something else.
+    for (const CommandLineOption& option : m_syntax.options) {
+        if (!option.valueName.empty() && times(option.names) > 1) {
+            return "option '" + spelledName(option.names.back(), false) + "' given more than once";
+        }
+    }
+    for (const detail::QtOption& option : detail::qtOptions()) {
+        if (!option.valueName.empty() && times(std::vector{option.name}) > 1) {
+            return "option '" + spelledName(std::string(option.name), true) +
+                   "' given more than once";
+        }
+    }
+    return {};
 }
 
 std::vector<std::string> CommandLine::given() const

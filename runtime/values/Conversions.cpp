@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace runtime {
 
@@ -61,7 +63,86 @@ bool isDecimalNumber(std::string_view text)
     return i == text.size();
 }
 
+// The length of the UTF-8 sequence at the start of `bytes` and the character it encodes, or
+// nothing where it is not one: overlong forms and surrogates are not UTF-8 either.
+std::optional<std::pair<std::size_t, char32_t>> utf8At(std::string_view bytes)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return std::pair<std::size_t, char32_t>(1, lead);
+    }
+    std::size_t length = 0;
+    char32_t character = 0;
+    // The range the second byte must lie in, which rules out what is overlong or beyond Unicode.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        character = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        character = lead & 0x0Fu;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        character = lead & 0x07u;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return std::nullopt;
+    }
+    if (bytes.size() < length || byte(1) < low || byte(1) > high) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return std::nullopt;
+        }
+        character = character << 6 | (byte(i) & 0x3Fu);
+    }
+    return std::pair(length, character);
+}
+
+// Characters that would act rather than show: controls, and those that turn the direction of
+// the text after them, which could make a name look like another.
+bool acts(char32_t character)
+{
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x200E ||
+           character == 0x200F || (character >= 0x202A && character <= 0x202E) ||
+           (character >= 0x2066 && character <= 0x2069);
+}
+
 } // namespace
+
+std::string printable(std::string_view bytes)
+{
+    std::string shown;
+    shown.reserve(bytes.size());
+    char escape[16];
+    while (!bytes.empty()) {
+        const auto found = utf8At(bytes);
+        if (!found) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(bytes[0]));
+            shown += escape;
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const auto [length, character] = *found;
+        if (character == '\\') {
+            shown += "\\\\";
+        } else if (acts(character)) {
+            std::snprintf(escape, sizeof escape, character < 0x100 ? "\\x%02X" : "\\u%04X",
+                          static_cast<unsigned int>(character));
+            shown += escape;
+        } else {
+            shown.append(bytes.substr(0, length));
+        }
+        bytes.remove_prefix(length);
+    }
+    return shown;
+}
 
 double toDouble(std::string_view text)
 {

@@ -19,8 +19,15 @@ void runFromCode(const Window& window, const Procedure& procedure);
 // not half redrawn.
 void runCommand(const Window& window, const Procedure& procedure);
 
+// The window's own picture on the screen could not be had for want of memory, where no
+// procedure runs (in a paint): the program ends as for an untrapped OutOfMemory, with the
+// run-time's message, once the event being delivered is over.
+void windowOutOfMemory();
+
 // True once an untrapped error has been met: no further procedure runs.
 bool programEnding();
+// True once an untrapped error has been told, in any session: nothing more needs saying.
+bool errorTold();
 int exitStatus();
 
 } // namespace runtime::detail

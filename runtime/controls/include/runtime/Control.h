@@ -38,6 +38,9 @@ public:
     void setTop(float top);
     void setWidth(float width);
     void setHeight(float height);
+    // A new place and size at once: where the size is refused (negative, or a canvas whose
+    // picture of that size cannot be had), nothing changes, neither side nor the place.
+    void Move(float left, float top, float width, float height);
 
     bool Enabled() const;
     // Gives the control the keyboard; before the window shows, the window starts with it there.

@@ -22,8 +22,9 @@ struct SaveFileRequest {
     std::vector<std::string> filters;
 };
 
-// The save dialog: the file the user chose, or none if they cancelled. The dialog asks before
-// it lets them choose a file that exists.
+// The save dialog: the file the user chose, as the system's name of it (bytes in the locale's
+// encoding), or none if they cancelled. The dialog asks before it lets them choose a file that
+// exists.
 std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequest& request);
 
 enum class MessageKind { Information, Warning, Critical };

@@ -14,10 +14,12 @@ void ClipboardSetPicture(PictureBox& canvas);
 
 // Writes the canvas's picture to `path` in the format its extension names: ".png" the pixels
 // the canvas shows, with the screen's density as the file's physical size; ".svg" and ".pdf"
-// the same drawing as vectors at the canvas's logical size, 96 pixels to the inch. The file is
-// written whole beside its place and then renamed into it, so that a failure leaves a file of
-// that name as it was. Raises BadFileName for another extension, PathFileAccessError when the
-// file cannot be written; the message names the file and the reason.
+// the same drawing as vectors at the canvas's logical size, 96 pixels to the inch. `path` is
+// the system's name of the file, its bytes used as given. The file is written whole beside its
+// place, flushed, and then renamed into it, so that a failure leaves a file of that name as it
+// was; only a regular file (or a link to one, written through) is replaced, keeping its mode
+// and owner. Raises BadFileName for another extension, PathFileAccessError when the file cannot
+// be written; the message names the file, as runtime::printable shows it, and the reason.
 void SavePicture(PictureBox& canvas, const std::string& path);
 
 // Why a picture cannot be saved under `path`'s name, or nothing if it can.

@@ -28,8 +28,10 @@ public:
     PictureBox& Page();
 
     // Prints what the page holds on a sheet of its own for each copy asked for that the
-    // printer does not make itself, and ends the job. Raises PathFileAccessError if the printer
-    // cannot be used.
+    // printer does not make itself, and ends the job. Printed to a file, the document is
+    // written whole as SavePicture writes a picture, with the same guarantees. Raises
+    // PathFileAccessError if the printer cannot be used or the file cannot be written; the
+    // message names the printer or the file, and the reason.
     void Print();
 
 private:

@@ -21,7 +21,8 @@ struct ProjectHeader {
     std::vector<std::string> iconImages;
     std::function<std::unique_ptr<Form>()> startupForm;
 
-    // The program's name for the desktop and the terminal: the title in lower case.
+    // The program's name for the desktop and the terminal: the title in lower case, letter for
+    // letter in ASCII, whatever the locale.
     std::string name() const;
 };
 

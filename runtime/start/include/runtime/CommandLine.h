@@ -43,11 +43,13 @@ public:
 
     // Returns the program's exit status when the command line was all there was to do: the help
     // or the version written to `out` (0), or a mistake in the arguments written to `err` in one
-    // line, followed by the help (2). Otherwise the program goes on with the options read.
+    // line, followed by the help (2). An option with a value given more than once is a mistake:
+    // which value would be meant? Otherwise the program goes on with the options read.
     std::optional<int> read(int argc, const char* const argv[], std::ostream& out,
                             std::ostream& err);
 
-    // The program's own options, once read, by any of their names.
+    // The program's own options, once read, by any of their names. A value is the bytes given,
+    // whatever their encoding.
     bool isSet(const std::string& name) const;
     std::string value(const std::string& name) const;
     // The names of the options read, in the order given and as often as given.
@@ -56,6 +58,9 @@ public:
     std::string help() const;
 
 private:
+    // The mistake of an option with a value given more than once, or nothing.
+    std::string givenTwice() const;
+
     class Parser;
     std::unique_ptr<Parser> m_parser;
     std::string m_program;

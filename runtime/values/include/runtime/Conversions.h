@@ -16,4 +16,9 @@ double toDouble(std::string_view text);
 std::string toText(std::int16_t value);
 std::string toText(float value);
 
+// Text of any bytes (a file's name, an argument) as a terminal and a message box show it
+// safely: UTF-8 as it is, but a byte that is not UTF-8 as \xHH, a control character or one
+// that turns the direction of text as \xHH or \uHHHH, and a backslash as \\.
+std::string printable(std::string_view bytes);
+
 } // namespace runtime

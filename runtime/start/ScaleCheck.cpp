@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "private/ScaleCheck.h"
+
+#include "runtime/RuntimeError.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace runtime::detail {
+
+namespace {
+
+// Where the environment asks for a scale, as the user set it.
+std::string askedFor()
+{
+    std::string asked;
+    for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            asked += (asked.empty() ? "" : ", ") + std::string(variable) + '=' + value;
+        }
+    }
+    return asked.empty() ? "the screen's own" : asked;
+}
+
+// The run-time's own message box at its natural size: one of the longest it shows.
+QSize messageBoxSize()
+{
+    const RuntimeError longest(ErrorNumber::ElementMissing);
+    const QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                          QString::fromStdString(longest.report()), QMessageBox::Ok);
+    return box.sizeHint();
+}
+
+} // namespace
+
+std::optional<std::string> scaleProblem(bool showsWindows)
+{
+    std::optional<QSize> message;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const qreal scale = screen->devicePixelRatio();
+        const std::string cannot = "cannot use the scale factor " +
+                                   QString::number(scale).toStdString() + " (" + askedFor() + "): ";
+        if (!std::isfinite(scale) || scale <= 0) {
+            return cannot + "a scale factor is a positive number";
+        }
+        if (scale < SmallestScale) {
+            return cannot + "below " + QString::number(SmallestScale).toStdString() +
+                   ", nothing in the window could be read";
+        }
+        if (!showsWindows) {
+            continue;
+        }
+        if (!message) {
+            message = messageBoxSize();
+        }
+        const QSize room = screen->availableGeometry().size();
+        if (message->width() > room.width() || message->height() > room.height()) {
+            return cannot + "no message would fit on the screen";
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace runtime::detail

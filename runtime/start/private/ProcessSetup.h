@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the process needs of the system before Qt starts, set up as every start does.
+
+#include <string>
+
+namespace runtime::detail {
+
+// Memory that runs out ends in a message, never in an abort: the first allocation refused
+// releases a reserve kept for it and fails as usual (std::bad_alloc), so that the error can be
+// told with memory to spare; one refused after that, when even that memory is gone (while the
+// error is told, or unwinding to where it is caught), writes `line` to stderr, unless an error
+// has been told already, and ends the program at once with status 1. A std::bad_alloc that would
+// pass through code that cannot let it (a destructor) would abort instead.
+void endWhenMemoryIsGone(const std::string& line);
+
+// A file that would grow beyond what the process may write (`ulimit -f`) fails to be written,
+// with a reason that is reported, instead of the signal for it ending the program.
+void ignoreFileSizeSignal();
+
+// Without XDG_RUNTIME_DIR, Qt makes a private folder of the user's itself, but warns on every
+// start. The same folder, made and checked here as Qt would, is named to Qt instead: a session
+// without one (a chroot, cron, su) starts as quietly as a desktop's. Nothing is named where
+// that place is not a folder of the user's own that no one else may enter; Qt then warns, as
+// it should.
+void provideRuntimeFolder();
+
+} // namespace runtime::detail

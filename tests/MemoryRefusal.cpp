@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// Memory that runs out, for the program under test: loaded with LD_PRELOAD, this allocator
+// hands out memory as the C library does, but refuses every allocation once
+// ZORVANTI_MEMORY_LIMIT bytes have been asked for in all, as a machine whose memory is gone
+// would, and any one allocation larger than ZORVANTI_MEMORY_LARGEST bytes, as a machine that
+// has little left would. Not for the sanitizers' builds, whose allocator comes first.
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
+
+namespace {
+
+std::atomic<std::size_t> asked{0};
+
+std::size_t fromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::strtoull(value, nullptr, 10) : ~std::size_t{0};
+}
+
+bool granted(std::size_t size)
+{
+    static const std::size_t limit = fromEnvironment("ZORVANTI_MEMORY_LIMIT");
+    static const std::size_t largest = fromEnvironment("ZORVANTI_MEMORY_LARGEST");
+    if (size > largest) {
+        errno = ENOMEM;
+        return false;
+    }
+    if (asked.fetch_add(size) + size > limit) {
+        // Whatever is asked for from now on is refused too.
+        asked = ~std::size_t{0} / 2;
+        errno = ENOMEM;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+void* malloc(std::size_t size)
+{
+    return granted(size) ? __libc_malloc(size) : nullptr;
+}
+
+void* calloc(std::size_t count, std::size_t size)
+{
+    return granted(count * size) ? __libc_calloc(count, size) : nullptr;
+}
+
+void* realloc(void* pointer, std::size_t size)
+{
+    return granted(size) ? __libc_realloc(pointer, size) : nullptr;
+}
+
+void* memalign(std::size_t alignment, std::size_t size)
+{
+    return granted(size) ? __libc_memalign(alignment, size) : nullptr;
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    return memalign(alignment, size);
+}
+
+int posix_memalign(void** pointer, std::size_t alignment, std::size_t size)
+{
+    void* memory = memalign(alignment, size);
+    if (memory == nullptr) {
+        return ENOMEM;
+    }
+    *pointer = memory;
+    return 0;
+}
+
+void* valloc(std::size_t size)
+{
+    return memalign(4096, size);
+}
+
+} // extern "C"

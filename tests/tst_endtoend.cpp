@@ -78,9 +78,16 @@ void TestEndToEnd::opensWithTheGrid()
     QVERIFY(program.start());
     QCOMPARE(program.title(), title(30, 40));
     QCOMPARE(program.size(), QSize(935, 604));
-    const QImage window = program.screenshot();
-    const QString wrong = gridMismatch(window);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // The title comes with the first redraw; the picture reaches the screen with the paint
+    // after it, which a busy machine may take a while to make.
+    QString wrong;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     wrong = gridMismatch(program.screenshot());
+                     return wrong.isEmpty();
+                 },
+                 ActionTimeout),
+             qPrintable(wrong));
     // The README's picture of the window, when asked for.
     const QString picture = qEnvironmentVariable("ZORVANTI_SCREENSHOT");
     if (!picture.isEmpty()) {

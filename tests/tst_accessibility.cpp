@@ -15,6 +15,9 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -67,6 +70,9 @@ const FormDescription& window()
             {.kind = ControlKind::HScrollBar, .name = "Bar", .container = "Box",
              .left = 120, .top = 1500, .width = 1455, .height = 135, .tabIndex = 9,
              .min = 1, .max = 10, .smallChange = 1, .largeChange = 3, .value = 5},
+            {.kind = ControlKind::CommandButton, .name = "Go", .container = "Box",
+             .caption = "&Go", .left = 120, .top = 2000, .width = 1200, .height = 450,
+             .tabIndex = 10},
         }};
     return description;
 }
@@ -136,6 +142,7 @@ private slots:
     void listSelectsWhatItShowsOnceClosed_data();
     void listSelectsWhatItShowsOnceClosed();
     void openListHasNoStrayChildren();
+    void qtsOwnWindowsKeepQtsInterfaces();
     void picturesTakeFocusFromTheKeyboardOnly();
     void focusIsShown_data();
     void focusIsShown();
@@ -455,6 +462,36 @@ void TestAccessibility::openListHasNoStrayChildren()
         }
     }
     box->hidePopup();
+}
+
+// Beside a form, Qt's message boxes and dialogs tell what Qt's own interfaces tell, and the
+// form's buttons still tell theirs.
+void TestAccessibility::qtsOwnWindowsKeepQtsInterfaces()
+{
+    Window window;
+    window.Show();
+    QMessageBox box(QMessageBox::Question, "Box", "Sure?", QMessageBox::Yes | QMessageBox::No,
+                    widgetOf(window));
+    box.setDefaultButton(QMessageBox::No);
+    auto* list = new QComboBox(&box);
+    list->addItems({"A4", "Letter"});
+    list->setCurrentIndex(1);
+    box.layout()->addWidget(list);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    QAccessibleInterface* no = accessible(box.button(QMessageBox::No));
+    QCOMPARE(no->role(), QAccessible::Button);
+    QVERIFY(no->state().defaultButton);
+    QVERIFY(!accessible(box.button(QMessageBox::Yes))->state().defaultButton);
+    // Qt names a dialog's list by its entry.
+    QCOMPARE(accessible(list)->text(QAccessible::Name), QStringLiteral("Letter"));
+
+    QAccessibleInterface* go = accessible(named(window, "Go"));
+    QCOMPARE(go->text(QAccessible::Name), QStringLiteral("Go"));
+    QCOMPARE(go->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             (QStringList{"<Alt>g", "", "<Alt>g"}));
+    QCOMPARE(accessible(window.List)->text(QAccessible::Name), QStringLiteral("Width of things"));
 }
 
 void TestAccessibility::picturesTakeFocusFromTheKeyboardOnly()

@@ -176,9 +176,14 @@ void TestAccessibility::rolesAndNames_data()
                                                  << "";
     QTest::newRow("a picture box is a canvas") << "Canvas" << int(QAccessible::Canvas) << "Drawing"
                                                << "";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const QString placed = "A colour";
+#else
+    // Before Qt 6.8 an element of an array tells its place at the end of its description.
+    const QString placed = "A colour. 1 of 2";
+#endif
     QTest::newRow("unless described as a button")
-        << "Swatch(0)" << int(QAccessible::Button) << "White"
-        << "A colour";
+        << "Swatch(0)" << int(QAccessible::Button) << "White" << placed;
     QTest::newRow("a locked field, named by its label")
         << "Field" << int(QAccessible::EditableText) << "Size"
         << "";

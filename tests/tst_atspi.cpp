@@ -358,8 +358,20 @@ void TestAtspi::everyControlHasItsRoleAndName()
         QVERIFY2(actions.contains("background") && actions.contains("line colour"),
                  qPrintable(colour + ": " + actions.join(", ")));
     }
-    QVERIFY(node("push_button", "White")["description"].toString().contains(
-        "In use for the background"));
+    // Where a swatch stands in the palette, in the keyboard's order: from Qt 6.8 in its
+    // attributes, before it at the end of its description.
+    const QJsonObject white = node("push_button", "White");
+    const QString inUse =
+        "Click for the background, right-click for the lines. In use for the background.";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(white["description"].toString(), inUse);
+    QCOMPARE(white["attributes"]["posinset"].toString(), QStringLiteral("17"));
+    QCOMPARE(white["attributes"]["setsize"].toString(), QStringLiteral("18"));
+#else
+    QCOMPARE(white["description"].toString(), inUse + " 17 of 18");
+#endif
+    QCOMPARE(node("radio_button", "mm (spacing in millimetres)")["description"].toString(),
+             QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? QString() : QStringLiteral("2 of 2"));
     // Nothing that the user never meets.
     for (const QJsonValue& value : tree) {
         QVERIFY(value.toObject()["name"].toString() != "Update");
@@ -455,15 +467,22 @@ void TestAtspi::everyChangeIsHeard_data()
                      told("Solid lines 2 pixels thick", list)};
     const QString maroon = "Maroon";
     const QString inUse = "Click for the background, right-click for the lines. In use for the ";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const QString place;
+#else
+    // Where the first swatch in the keyboard's order stands, which only the description tells.
+    const QString place = " 1 of 18";
+#endif
     QTest::newRow("the background, by Space on a swatch")
         << "Tab" << maroon << QStringList{"space"}
-        << HeardList{
-               {"object:property-change:accessible-description", maroon, inUse + "background."},
-               told("Maroon for the background", maroon)};
+        << HeardList{{"object:property-change:accessible-description", maroon,
+                      inUse + "background." + place},
+                     told("Maroon for the background", maroon)};
     QTest::newRow("the line colour, by Shift+Return on a swatch")
         << "Tab" << maroon << QStringList{"shift+Return"}
-        << HeardList{{"object:property-change:accessible-description", maroon, inUse + "lines."},
-                     told("Maroon for the lines", maroon)};
+        << HeardList{
+               {"object:property-change:accessible-description", maroon, inUse + "lines." + place},
+               told("Maroon for the lines", maroon)};
     QTest::newRow("the canvas, reached by the keyboard, says what it shows")
         << "shift+Tab"
         << "Grid" << QStringList{}

@@ -221,6 +221,7 @@ private slots:
     void everyKindOfActionReachesTheWindow();
     void everyChangeIsHeard_data();
     void everyChangeIsHeard();
+    void nothingToldStaysBehind();
 
 private:
     // Runs the client and returns what it printed; fails the test when it fails.
@@ -533,6 +534,31 @@ void TestAtspi::everyChangeIsHeard()
     for (const Heard& heard : expected) {
         QVERIFY2(events.waitFor([&](const QJsonObject& event) { return heard.matches(event); }),
                  qPrintable("not heard: " + heard.text() + "\nheard:\n" + events.listing()));
+    }
+}
+
+// A change told in words leaves nothing in the tree: before Qt 6.8 the notification that told
+// it goes again once it has shown, with its words, which is when a screen reader speaks it.
+void TestAtspi::nothingToldStaysBehind()
+{
+    Events events;
+    QVERIFY(events.start(m_bus.environment()));
+    const QString words = "Spacing 21 px: 28 rows, 38 columns";
+    m_program->key("Right");
+    const Heard spoken = told(words, "Grid spacing");
+    QVERIFY2(events.waitFor([&](const QJsonObject& event) { return spoken.matches(event); }),
+             qPrintable("not heard: " + spoken.text() + "\nheard:\n" + events.listing()));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    const Heard gone{"object:state-changed:showing", words, words, 0};
+    QVERIFY2(events.waitFor([&](const QJsonObject& event) { return gone.matches(event); }),
+             qPrintable("not heard: " + gone.text() + "\nheard:\n" + events.listing()));
+#endif
+    const QJsonArray tree = client({"tree"}).toArray();
+    QVERIFY(!tree.isEmpty());
+    for (const QJsonValue& value : tree) {
+        const QJsonObject node = value.toObject();
+        QVERIFY2(node["role"].toString() != "notification" && node["name"].toString() != words,
+                 qPrintable(node["role"].toString() + " '" + node["name"].toString() + "'"));
     }
 }
 

@@ -222,8 +222,12 @@ private slots:
     void everyChangeIsHeard_data();
     void everyChangeIsHeard();
     void nothingToldStaysBehind();
+    void fieldTellsItsCaretAndSelection_data();
+    void fieldTellsItsCaretAndSelection();
 
 private:
+    // Presses `way` until `stop` has the keyboard; false if it never has.
+    bool reach(Events& events, const QString& way, const QString& stop);
     // Runs the client and returns what it printed; fails the test when it fails.
     QJsonValue client(const QStringList& arguments);
     QRgb interiorPixel(int x, int y) const
@@ -495,6 +499,39 @@ void TestAtspi::everyChangeIsHeard_data()
         << "Tab" << field << QStringList{} << HeardList{{"object:text-selection-changed", field}};
 }
 
+namespace {
+
+// Whether the event tells that `name` has the keyboard now; any control for an empty name.
+std::function<bool(const QJsonObject&)> focused(const QString& name)
+{
+    return [name](const QJsonObject& event) {
+        return event["type"] == "object:state-changed:focused" && event["detail1"] == 1 &&
+               (name.isEmpty() || event["source"]["name"] == name);
+    };
+}
+
+} // namespace
+
+bool TestAtspi::reach(Events& events, const QString& way, const QString& stop)
+{
+    // One stop at a time.
+    constexpr int MostStops = 40;
+    for (int pressed = 0; pressed < MostStops; ++pressed) {
+        events.forget();
+        m_program->key(way);
+        if (!events.waitFor(focused({}))) {
+            qWarning("no stop after %s", qPrintable(way));
+            return false;
+        }
+        const QList<QJsonObject>& now = events.heard();
+        if (std::any_of(now.begin(), now.end(), focused(stop))) {
+            return true;
+        }
+    }
+    qWarning("%s never had the keyboard", qPrintable(stop));
+    return false;
+}
+
 // What a screen reader hears, the keyboard the only input: each change is told where it
 // happens, with the state it leaves.
 void TestAtspi::everyChangeIsHeard()
@@ -506,24 +543,7 @@ void TestAtspi::everyChangeIsHeard()
 
     Events events;
     QVERIFY(events.start(m_bus.environment()));
-    const auto focused = [](const QString& name) {
-        return [name](const QJsonObject& event) {
-            return event["type"] == "object:state-changed:focused" && event["detail1"] == 1 &&
-                   (name.isEmpty() || event["source"]["name"] == name);
-        };
-    };
-    // One stop at a time, until the control of the row has the keyboard.
-    constexpr int MostStops = 40;
-    for (int pressed = 0; !stop.isEmpty(); ++pressed) {
-        QVERIFY2(pressed < MostStops, qPrintable(stop + " never had the keyboard"));
-        events.forget();
-        m_program->key(way);
-        QVERIFY2(events.waitFor(focused({})), qPrintable("no stop after " + way));
-        const QList<QJsonObject>& now = events.heard();
-        if (std::any_of(now.begin(), now.end(), focused(stop))) {
-            break;
-        }
-    }
+    QVERIFY(stop.isEmpty() || reach(events, way, stop));
     // What reaching the control told stays to be heard where no key follows.
     if (!keys.isEmpty()) {
         events.forget();
@@ -560,6 +580,81 @@ void TestAtspi::nothingToldStaysBehind()
         QVERIFY2(node["role"].toString() != "notification" && node["name"].toString() != words,
                  qPrintable(node["role"].toString() + " '" + node["name"].toString() + "'"));
     }
+}
+
+void TestAtspi::fieldTellsItsCaretAndSelection_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "=N" sets the spacing through the client
+    QTest::addColumn<QStringList>("told"); // the field's text events, up to Tab away from it
+
+    // Reached by Tab, "20 px" is all selected with the caret at its end.
+    QTest::newRow("Shift+Left: the selection shrinks, the caret moves")
+        << QStringList{"shift+Left"}
+        << QStringList{"selection-changed", "caret-moved 4", "selection-changed"};
+    QTest::newRow("Home: the selection goes, the caret moves")
+        << QStringList{"Home"} << QStringList{"selection-changed", "caret-moved 0"};
+    QTest::newRow("End at the end: the selection goes, the caret stays")
+        << QStringList{"End"} << QStringList{"selection-changed"};
+    QTest::newRow("Right with nothing selected: the caret alone moves")
+        << QStringList{"Home", "Right"}
+        << QStringList{"selection-changed", "caret-moved 0", "caret-moved 1"};
+    QTest::newRow("Shift+End at the end: nothing changes")
+        << QStringList{"shift+End"} << QStringList{"selection-changed"};
+    QTest::newRow("a new text: the old one goes, the selection with it, the caret to its start")
+        << QStringList{"=21"}
+        << QStringList{"delete '20 px' at 0", "insert '21 px' at 0", "selection-changed",
+                       "caret-moved 0"};
+    QTest::newRow("a new text with the caret at its start already: no move")
+        << QStringList{"Home", "=21"}
+        << QStringList{"selection-changed", "caret-moved 0", "delete '20 px' at 0",
+                       "insert '21 px' at 0"};
+}
+
+// The field's text events as a screen reader hears them while the user moves and selects in it
+// and while its text changes: a selection change where what is selected changes, a caret move,
+// to the caret's new offset, where it moves, and nothing else.
+void TestAtspi::fieldTellsItsCaretAndSelection()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, told);
+
+    const QString field = "Grid Size";
+    Events events;
+    QVERIFY(events.start(m_bus.environment()));
+    QVERIFY(reach(events, "Tab", field));
+    // What reaching the field told is the row's above.
+    QVERIFY(events.waitFor([&](const QJsonObject& event) {
+        return event["type"] == "object:text-caret-moved" && event["detail1"] == 5;
+    }));
+    events.forget();
+    for (const QString& key : keys) {
+        if (key.startsWith('=')) {
+            QCOMPARE(client({"value", "Grid spacing", "scroll_bar", key.mid(1)})["value"],
+                     QJsonValue(key.mid(1).toDouble()));
+        } else {
+            m_program->key(key);
+        }
+    }
+    // Everything the field sent before the keyboard left it has been heard once Exit has it.
+    m_program->key("Tab");
+    QVERIFY(events.waitFor(focused("Exit")));
+    QStringList heard;
+    for (const QJsonObject& event : events.heard()) {
+        const QString type = event["type"].toString();
+        if (event["source"]["name"] != field || !type.startsWith("object:text-")) {
+            continue;
+        }
+        if (type == "object:text-caret-moved") {
+            heard << "caret-moved " + QString::number(event["detail1"].toInt());
+        } else if (type.startsWith("object:text-changed:")) {
+            heard << type.mid(QStringLiteral("object:text-changed:").size()) + " '" +
+                         event["data"].toString() + "' at " +
+                         QString::number(event["detail1"].toInt());
+        } else {
+            heard << type.mid(QStringLiteral("object:text-").size());
+        }
+    }
+    QCOMPARE(heard, told);
 }
 
 int main(int argc, char* argv[])

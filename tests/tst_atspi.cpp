@@ -224,6 +224,7 @@ private slots:
     void nothingToldStaysBehind();
     void fieldTellsItsCaretAndSelection_data();
     void fieldTellsItsCaretAndSelection();
+    void onlyWhatChangedIsSentAsChanged();
 
 private:
     // Presses `way` until `stop` has the keyboard; false if it never has.
@@ -655,6 +656,37 @@ void TestAtspi::fieldTellsItsCaretAndSelection()
         }
     }
     QCOMPARE(heard, told);
+}
+
+// A new background changes the descriptions of the swatch it leaves, of the one it takes and of
+// the canvas; every other swatch is described as it was, and is not sent as changed.
+void TestAtspi::onlyWhatChangedIsSentAsChanged()
+{
+    Events events;
+    QVERIFY(events.start(m_bus.environment()));
+    QVERIFY(reach(events, "Tab", "Maroon"));
+    events.forget();
+    m_program->key("space");
+    const Heard spoken = told("Maroon for the background", "Maroon");
+    QVERIFY2(events.waitFor([&](const QJsonObject& event) { return spoken.matches(event); }),
+             qPrintable("not heard: " + spoken.text() + "\nheard:\n" + events.listing()));
+    QStringList changed;
+    for (const QJsonObject& event : events.heard()) {
+        const QString type = event["type"].toString();
+        if (type == "object:property-change:accessible-description" ||
+            type == "object:property-change:accessible-name") {
+            changed << type.mid(QStringLiteral("object:property-change:accessible-").size()) +
+                           " of " + event["source"]["name"].toString();
+        }
+    }
+    QStringList expected{"description of Grid", "description of Maroon", "description of White"};
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The notification that tells it takes its words as its name.
+    expected << "name of Maroon for the background";
+#endif
+    changed.sort();
+    expected.sort();
+    QCOMPARE(changed, expected);
 }
 
 int main(int argc, char* argv[])

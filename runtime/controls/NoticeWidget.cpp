@@ -7,8 +7,8 @@ namespace runtime {
 
 namespace {
 // A screen reader speaks a notification as it comes to show, once it takes the event from its
-// queue; a hide queued behind the show would cancel it. Long enough for a busy reader, short
-// enough that no stale message is found in the window.
+// queue, and may drop a show whose hide is queued behind it. Long enough for a busy reader,
+// short enough that no stale message is found in the window.
 constexpr std::chrono::milliseconds ShownFor{1500};
 } // namespace
 

@@ -153,7 +153,8 @@ std::string Control::accessibleName() const
 {
     return m_widget->accessibleName().toStdString();
 }
-// Qt 6.4 tells assistive technology of a change on every call: only a new text is one.
+// Qt tells assistive technology of a change on every call, 6.4 and 6.8 alike: only a new text
+// is one.
 void Control::setAccessibleName(const std::string& name)
 {
     if (m_widget->accessibleName() != qt(name)) {

@@ -471,8 +471,8 @@ void TestRender::keepsTheModeAndOwner_data()
         << true << 0444 << true << false << false;
     QTest::newRow("the file a link leads to, in its own folder")
         << true << 0600 << false << true << false;
-    QTest::newRow("a new file in a folder that gives its group") << false << 0 << false << false
-                                                                << true;
+    QTest::newRow("a new file in a folder that gives its group")
+        << false << 0 << false << false << true;
     QTest::newRow("a file of one's own group in a folder that gives another")
         << true << 02640 << false << false << true;
 }

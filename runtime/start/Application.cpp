@@ -13,6 +13,7 @@
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -280,6 +281,9 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     if (loadedFormCount() == 0) {
         return detail::exitStatus();
     }
+    // Whenever the program waits for the user, all that a refusal unwound is free again.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &detail::renewMemoryReserve);
     return QApplication::exec();
 }
 

@@ -203,7 +203,7 @@ void describe(const ProjectHeader& project)
 // What every start does before Qt starts.
 void prepareProcess(const ProjectHeader& project)
 {
-    detail::endWhenMemoryIsGone(project.name() + ": Out of memory\n");
+    detail::endWhenMemoryIsGone(project.name() + ": Out of memory.\n");
     preferUtf8OverPlainC();
     detail::ignoreFileSizeSignal();
     detail::provideRuntimeFolder();

@@ -237,6 +237,9 @@ private:
     }
 
     AccessibilityBus m_bus;
+    // Listening before the program starts: a program learns of a listener that comes later
+    // only after a while, and sends nothing of what happens meanwhile.
+    std::unique_ptr<Events> m_events;
     std::unique_ptr<Program> m_program;
     QString m_clientFailure;
 };
@@ -252,13 +255,23 @@ void TestAtspi::init()
     QProcessEnvironment accessible = m_bus.environment();
     // As a desktop with a screen reader running sets it.
     accessible.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    m_events = std::make_unique<Events>();
+    QVERIFY(m_events->start(m_bus.environment()));
     m_program = std::make_unique<Program>();
     QVERIFY(m_program->start({}, accessible));
+    // The keyboard's first stop is heard before any key: what follows is the keys' alone.
+    QVERIFY2(m_events->waitFor([](const QJsonObject& event) {
+        return event["type"] == "object:state-changed:focused" && event["detail1"] == 1 &&
+               event["source"]["name"] == "Grid spacing";
+    }),
+             qPrintable("the first stop was not heard:\n" + m_events->listing()));
+    m_events->forget();
 }
 
 void TestAtspi::cleanup()
 {
     m_program.reset();
+    m_events.reset();
 }
 
 QJsonValue TestAtspi::client(const QStringList& arguments)
@@ -542,8 +555,7 @@ void TestAtspi::everyChangeIsHeard()
     QFETCH(QStringList, keys);
     QFETCH(HeardList, expected);
 
-    Events events;
-    QVERIFY(events.start(m_bus.environment()));
+    Events& events = *m_events;
     QVERIFY(stop.isEmpty() || reach(events, way, stop));
     // What reaching the control told stays to be heard where no key follows.
     if (!keys.isEmpty()) {
@@ -562,8 +574,7 @@ void TestAtspi::everyChangeIsHeard()
 // it goes again once it has shown, with its words, which is when a screen reader speaks it.
 void TestAtspi::nothingToldStaysBehind()
 {
-    Events events;
-    QVERIFY(events.start(m_bus.environment()));
+    Events& events = *m_events;
     const QString words = "Spacing 21 px: 28 rows, 38 columns";
     m_program->key("Right");
     const Heard spoken = told(words, "Grid spacing");
@@ -620,8 +631,7 @@ void TestAtspi::fieldTellsItsCaretAndSelection()
     QFETCH(QStringList, told);
 
     const QString field = "Grid Size";
-    Events events;
-    QVERIFY(events.start(m_bus.environment()));
+    Events& events = *m_events;
     QVERIFY(reach(events, "Tab", field));
     // What reaching the field told is the row's above.
     QVERIFY(events.waitFor([&](const QJsonObject& event) {
@@ -662,8 +672,7 @@ void TestAtspi::fieldTellsItsCaretAndSelection()
 // the canvas; every other swatch is described as it was, and is not sent as changed.
 void TestAtspi::onlyWhatChangedIsSentAsChanged()
 {
-    Events events;
-    QVERIFY(events.start(m_bus.environment()));
+    Events& events = *m_events;
     QVERIFY(reach(events, "Tab", "Maroon"));
     events.forget();
     m_program->key("space");

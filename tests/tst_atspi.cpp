@@ -568,6 +568,8 @@ void TestAtspi::everyChangeIsHeard()
         QVERIFY2(events.waitFor([&](const QJsonObject& event) { return heard.matches(event); }),
                  qPrintable("not heard: " + heard.text() + "\nheard:\n" + events.listing()));
     }
+    // All that a screen reader was sent, for whoever reads the test's output.
+    qInfo().noquote() << "heard:\n" + events.listing();
 }
 
 // A change told in words leaves nothing in the tree: before Qt 6.8 the notification that told

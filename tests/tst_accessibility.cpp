@@ -12,8 +12,10 @@
 #include "runtime/TextBox.h"
 #include "runtime/testing/Testing.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLayout>
 #include <QMessageBox>
@@ -96,6 +98,7 @@ public:
                        .arg(y);
         });
         onClick("List", [this] { log << "List_Click " + QString::fromStdString(List.Text()); });
+        onClick("Go", [this] { log << "Go_Click"; });
     }
 
     PictureBox& Canvas;
@@ -133,6 +136,7 @@ private slots:
     void namedActionsAreListed();
     void namedActionsRunAsTheUsersPresses_data();
     void namedActionsRunAsTheUsersPresses();
+    void disabledControlOffersNoActions_data();
     void disabledControlOffersNoActions();
     void lockedFieldCannotBeChanged();
     void labelNamesItsControl();
@@ -272,19 +276,41 @@ void TestAccessibility::namedActionsRunAsTheUsersPresses()
 }
 
 // A control the user cannot use offers assistive technology nothing to do with it either.
+void TestAccessibility::disabledControlOffersNoActions_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("a picture's named actions") << "Swatch" << QStringList{"first", "second"};
+    QTest::newRow("a command button's press")
+        << "Go" << QStringList{QAccessibleActionInterface::pressAction()};
+    QTest::newRow("a list's opening") << "List"
+                                      << QStringList{QAccessibleActionInterface::showMenuAction(),
+                                                     QAccessibleActionInterface::pressAction()};
+}
+
+// A control that is disabled offers nothing to do, and does nothing when asked all the same.
 void TestAccessibility::disabledControlOffersNoActions()
 {
+    QFETCH(QString, control);
+    QFETCH(QStringList, actions);
     Window window;
     window.Show();
-    widgetOf(window.Swatch[0])->setEnabled(false);
-    QAccessibleActionInterface* actions = accessible(window.Swatch[0])->actionInterface();
-    QVERIFY(actions != nullptr);
-    QVERIFY2(!actions->actionNames().contains("first") &&
-                 !actions->actionNames().contains("second"),
-             qPrintable(actions->actionNames().join(", ")));
-    actions->doAction("first");
-    actions->doAction("second");
+    QWidget* widget = control == "Swatch" ? widgetOf(window.Swatch[0]) : named(window, control);
+    QVERIFY(widget != nullptr);
+    widget->setEnabled(false);
+    QAccessibleActionInterface* offered = accessible(widget)->actionInterface();
+    QVERIFY(offered != nullptr);
+    for (const QString& action : actions) {
+        QVERIFY2(!offered->actionNames().contains(action),
+                 qPrintable(offered->actionNames().join(", ")));
+        offered->doAction(action);
+    }
     QCOMPARE(window.log, QStringList());
+    // A press is animated: the button goes down at once, and clicks later.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        QVERIFY(!button->isDown());
+    }
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 void TestAccessibility::lockedFieldCannotBeChanged()

@@ -214,7 +214,8 @@ def changes(session):
     change("The spacing: Right on the scroll bar", "Right")
     change('The unit: to "mm", Space', mm, "space")
     change('The style: to "Dashed", Space', ("Tab", r"\bDashed\b"), "space")
-    change("The thickness: Down on the closed list", ("Tab", r"\bThickness\b"), "Down")
+    change("The thickness: Down on the closed list",
+           ("Tab", r"\bThickness\b|\bLine thickness\b"), "Down")
     change("A colour for the background: Space on a swatch",
            ("shift+Tab", r"\bPale yellow\b"), "space")
     change("A colour for the lines: Shift+Return on a swatch", ("shift+Tab", r"\bNavy\b"),

@@ -73,10 +73,6 @@ class Speech:
         with self._changed:
             return len(self._spoken)
 
-    def since(self, mark):
-        with self._changed:
-            return [text for _, text in self._spoken[mark:]]
-
     def settle(self, mark, first_word=FIRST_WORD):
         """What Orca says from `mark` on, once it has been silent for a while; nothing if it
         says nothing at first."""

@@ -446,7 +446,7 @@ void TestEndToEnd::windowWithoutMemoryForItsBufferSaysSo()
     QVERIFY(program.finished());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY2(program.errors().contains(goneForGood ? "zorvanti: Out of memory\n"
+    QVERIFY2(program.errors().contains(goneForGood ? "zorvanti: Out of memory.\n"
                                                    : "Run-time error '7':\n\nOut of memory\n"),
              qPrintable(program.errors()));
 }

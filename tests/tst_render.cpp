@@ -604,8 +604,9 @@ void TestRender::memoryThatRunsOutIsTold()
     const Run run = zorvanti({"--render", png, "--size", "8192x8192"}, refusing);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.errorLines.size(), 1);
-    QVERIFY2(run.errorLines.first().startsWith("zorvanti: ") &&
-                 run.errorLines.first().contains("Out of memory"),
+    // Refused while the picture is made, or while it is written.
+    QVERIFY2(run.errorLines.first() == "zorvanti: Out of memory." ||
+                 run.errorLines.first() == "zorvanti: Cannot save \"" + png + "\": Out of memory.",
              qPrintable(run.errorLines.first()));
     QVERIFY(!QFile::exists(png));
 }

@@ -203,7 +203,7 @@ void describe(const ProjectHeader& project)
 // What every start does before Qt starts.
 void prepareProcess(const ProjectHeader& project)
 {
-    detail::endWhenMemoryIsGone(project.name() + ": Out of memory\n");
+    detail::endWhenMemoryIsGone(project.name() + ": Out of memory.\n");
     preferUtf8OverPlainC();
     detail::ignoreFileSizeSignal();
     detail::provideRuntimeFolder();
@@ -318,7 +318,7 @@ int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
     // No one to show a message box to: an error no procedure traps is told in one line.
     const std::string program = project.name();
     detail::setUntrappedErrorHandler([&program](const RuntimeError& error) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.sentence().c_str());
     });
     try {
         int status = 0;

@@ -1,0 +1,254 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Starts Orca and the program in the private session tools/orca-speech has set up, presses the
+keys a blind user presses for each change, and prints what Orca spoke after each key.
+
+  orca_speech.py PROGRAM FOLDER
+
+FOLDER is the session's private folder: Orca's debug log and the program's output are kept
+there. Orca writes its debug log through a Python file of its own, which is block-buffered
+unless the file is a terminal: the log goes to a pseudo-terminal here, so that each line is
+read as Orca writes it and what it speaks can be told apart key by key.
+"""
+
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import threading
+import time
+import tty
+
+# How long Orca may take to say anything after a key, and the silence that ends what it says.
+FIRST_WORD = 5.0
+SILENCE = 1.2
+LONGEST = 20.0
+# How long Orca and the program may take to start, and to end when asked.
+START = 60.0
+END = 10.0
+# Stops a Tab or Shift+Tab may pass before the control looked for is given up.
+MOST_STOPS = 40
+
+# An utterance in Orca's debug log: its text in quotes, then the voice it is spoken in.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+
+
+class Speech:
+    """Everything Orca speaks, in order, read from its debug log as it is written."""
+
+    def __init__(self, log_path):
+        self.master, slave = pty.openpty()
+        # Raw: the log's bytes as written, without the terminal's line endings or echo.
+        tty.setraw(slave)
+        self.path = os.ttyname(slave)
+        self._slave = slave
+        self._log = open(log_path, "wb")
+        self._spoken = []
+        self._changed = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self._log.write(chunk)
+            self._log.flush()
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            for line in lines:
+                match = SPOKEN.search(line.decode("utf-8", "replace"))
+                if match:
+                    with self._changed:
+                        self._spoken.append((time.monotonic(), match.group(1)))
+                        self._changed.notify_all()
+
+    def mark(self):
+        with self._changed:
+            return len(self._spoken)
+
+    def settle(self, mark, first_word=FIRST_WORD):
+        """What Orca says from `mark` on, once it has been silent for a while; nothing if it
+        says nothing at first."""
+        started = time.monotonic()
+        with self._changed:
+            while True:
+                now = time.monotonic()
+                if len(self._spoken) > mark:
+                    last = self._spoken[-1][0]
+                    if now - last >= SILENCE or now - started >= LONGEST:
+                        return [text for _, text in self._spoken[mark:]]
+                    self._changed.wait(SILENCE - (now - last))
+                elif now - started >= first_word:
+                    return []
+                else:
+                    self._changed.wait(first_word - (now - started))
+
+    def close(self):
+        os.close(self._slave)
+
+
+def x(*arguments):
+    """An X tool's answer, without its line break; empty where it fails."""
+    result = subprocess.run(arguments, capture_output=True, text=True, timeout=END)
+    return result.stdout.strip() if result.returncode == 0 else ""
+
+
+def stop(process):
+    """Asks a process and its group to end, and makes them if they do not."""
+    if process is None or process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait(END)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+    except ProcessLookupError:
+        pass
+
+
+class Session:
+    def __init__(self, program, folder):
+        self.program = program
+        self.folder = folder
+        self.speech = None
+        self.orca = None
+        self.application = None
+        self.window = ""
+
+    def start(self):
+        self.speech = Speech(os.path.join(self.folder, "orca-debug.log"))
+        with open(os.path.join(self.folder, "orca.out"), "wb") as output:
+            # A group of its own: stopped with whatever it started.
+            self.orca = subprocess.Popen(
+                ["orca", "--debug-file", self.speech.path, "--disable", "braille"],
+                stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
+                process_group=0)
+        mark = self.speech.mark()
+        greeting = self.speech.settle(mark, START)
+        if not greeting:
+            raise RuntimeError("Orca said nothing at its start (see orca.out)")
+        print("Orca's start:")
+        self.show(greeting)
+        environment = dict(os.environ)
+        if os.environ.get("ORCA_SPEECH_ALWAYS_ON") == "1":
+            environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        mark = self.speech.mark()
+        with open(os.path.join(self.folder, "program.out"), "wb") as output:
+            self.application = subprocess.Popen(
+                [self.program], stdin=subprocess.DEVNULL, stdout=output,
+                stderr=subprocess.STDOUT, env=environment, process_group=0)
+        deadline = time.monotonic() + START
+        while not self.window and time.monotonic() < deadline:
+            if self.application.poll() is not None:
+                raise RuntimeError(f"the program ended at once, status "
+                                   f"{self.application.returncode} (see program.out)")
+            for window in x("xdotool", "search", "--onlyvisible", "--pid",
+                            str(self.application.pid)).split():
+                if "ZORVANTI" in x("xdotool", "getwindowname", window):
+                    self.window = window
+            time.sleep(0.1)
+        if not self.window:
+            raise RuntimeError("the program showed no window")
+        x("xdotool", "windowactivate", "--sync", self.window)
+        print("The window, shown:")
+        self.show(self.speech.settle(mark))
+
+    def stop(self):
+        stop(self.application)
+        stop(self.orca)
+        if self.speech:
+            self.speech.close()
+
+    @staticmethod
+    def show(spoken, key=None):
+        words = " | ".join(f'"{text}"' for text in spoken) if spoken else "(nothing)"
+        print(f"  {key}: {words}" if key else f"  {words}")
+
+    def press(self, key, show=True):
+        """Presses a key in the window, as the user does, and returns what Orca then says."""
+        mark = self.speech.mark()
+        if self.application.poll() is None:
+            x("xdotool", "windowactivate", "--sync", self.window)
+        subprocess.run(["xdotool", "key", "--clearmodifiers", key], timeout=END, check=True)
+        spoken = self.speech.settle(mark)
+        if show:
+            self.show(spoken, key)
+        return spoken
+
+    def reach(self, way, looked_for):
+        """Presses `way` until Orca names what `looked_for` matches, as a user who listens for
+        it does."""
+        pattern = re.compile(looked_for)
+        for _ in range(MOST_STOPS):
+            if any(pattern.search(text) for text in self.press(way)):
+                return
+        raise RuntimeError(f"Orca never said /{looked_for}/ after {MOST_STOPS} x {way}")
+
+
+def changes(session):
+    """Each change as the keyboard makes it: a heading, then the keys and what Orca says."""
+
+    def change(heading, *steps):
+        print()
+        print(f"== {heading}")
+        for step in steps:
+            if isinstance(step, tuple):
+                session.reach(*step)
+            else:
+                session.press(step)
+
+    # Each way is the shorter in the window's order of stops; the other would get there too.
+    mm = ("shift+Tab", r"\bmm \(")
+    change("The spacing: Right on the scroll bar", "Right")
+    change('The unit: to "mm", Space', mm, "space")
+    change('The style: to "Dashed", Space', ("Tab", r"\bDashed\b"), "space")
+    change("The thickness: Down on the closed list",
+           ("Tab", r"\bThickness\b|\bLine thickness\b"), "Down")
+    change("A colour for the background: Space on a swatch",
+           ("shift+Tab", r"\bPale yellow\b"), "space")
+    change("A colour for the lines: Shift+Return on a swatch", ("shift+Tab", r"\bNavy\b"),
+           "shift+Return")
+    # Tab reaches an option group at its chosen option.
+    change('A swatch\'s and an option\'s position: to "Grey", then to "mm"',
+           ("Tab", r"\bGrey\b"), ("Tab", mm[1]))
+    change("The canvas: Shift+Tab from the scroll bar", ("Tab", r"\bGrid spacing\b"),
+           "shift+Tab")
+    change("The field, reached by the keyboard", ("shift+Tab", r"\bGrid Size\b"))
+    print()
+    print("== Alt+X")
+    session.press("alt+x")
+    try:
+        status = session.application.wait(END)
+        print(f"  the program ended with status {status}")
+    except subprocess.TimeoutExpired:
+        print("  the program is still running")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    session = Session(sys.argv[1], sys.argv[2])
+    # Ended as the shell's trap ends it: through the finally below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    try:
+        session.start()
+        changes(session)
+    except RuntimeError as failure:
+        print(f"orca-speech: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        session.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

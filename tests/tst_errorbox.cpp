@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <limits>
 
 using testing::ActionTimeout;
@@ -147,12 +148,19 @@ void TestErrorBox::boxIsOnTheScreen()
                  },
                  ActionTimeout),
              "no message");
-    // Framed and placed, and fitted to the screen.
+    // Framed, placed, fitted to the screen and drawn so.
     Placed placed;
+    QImage shown;
     QVERIFY(testing::staysTheSame(
         [&] {
             placed = placeOf(box);
-            return describe(placed.client) + '|' + describe(placed.frame);
+            shown = QGuiApplication::primaryScreen()
+                        ->grabWindow(box.toULongLong())
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+            return describe(placed.client) + '|' + describe(placed.frame) + '|' +
+                   QString::number(
+                       qHashBits(shown.constBits(), static_cast<size_t>(shown.sizeInBytes())));
         },
         ActionTimeout));
     QVERIFY2(!placed.frame.isEmpty(), "the box has no frame");
@@ -161,36 +169,35 @@ void TestErrorBox::boxIsOnTheScreen()
         screen.contains(placed.frame),
         qPrintable(QStringLiteral("the frame, %1, beyond the screen").arg(describe(placed.frame))));
 
-    // The OK button's lower edge is the lowest line of ink across the box, above its bottom
-    // edge (where Qt 6.4 may leave a device row unpainted at a fractional scale): a click just
-    // above that line's middle ends the program.
-    const QImage shown = QGuiApplication::primaryScreen()
-                             ->grabWindow(box.toULongLong())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    // The OK button's lower edge is the lowest line of one colour across the box, above its
+    // bottom margin: a click just above that line's middle ends the program.
     QCOMPARE(shown.size(), placed.client.size());
     const QRgb background = shown.pixel(0, shown.height() / 2);
     constexpr int LeastLine = 20;
     constexpr int AboveTheEdge = 3;
     QPoint button(-1, -1);
-    for (int y = shown.height() - 1; y >= 0 && button.y() < 0; --y) {
-        int run = 0;
-        for (int column = 0; column < shown.width(); ++column) {
-            run = shown.pixel(column, y) != background ? run + 1 : 0;
-            if (run >= LeastLine) {
-                int end = column;
-                while (end + 1 < shown.width() && shown.pixel(end + 1, y) != background) {
-                    ++end;
-                }
-                button = QPoint((column - run + 1 + end) / 2, y - AboveTheEdge);
-                break;
+    // Rows a fractional scale may leave unpainted: less than a logical pixel, well within the
+    // box's margin.
+    const int unpainted = static_cast<int>(std::ceil(scale));
+    for (int y = shown.height() - 1 - unpainted; y >= 0 && button.y() < 0; --y) {
+        int start = 0;
+        for (int column = 1; column <= shown.width() && button.y() < 0; ++column) {
+            if (column < shown.width() && shown.pixel(column, y) == shown.pixel(start, y)) {
+                continue;
             }
+            if (shown.pixel(start, y) != background && column - start >= LeastLine) {
+                button = QPoint((start + column - 1) / 2, y - AboveTheEdge);
+            }
+            start = column;
         }
     }
     QVERIFY2(button.y() > 0, "no button in the box");
     x("xdotool", {"mousemove", "--window", box, QString::number(button.x()),
                   QString::number(button.y()), "click", "1"});
-    QVERIFY(program.finished());
+    QVERIFY2(program.finished(), qPrintable(QStringLiteral("clicked at %1, %2 in the box, %3")
+                                                .arg(button.x())
+                                                .arg(button.y())
+                                                .arg(describe(placed.client))));
     QCOMPARE(program.exitCode(), 1);
     const QString errors = program.errors();
     QVERIFY2(errors.contains("Run-time error '7':\n\nOut of memory\n"), qPrintable(errors));

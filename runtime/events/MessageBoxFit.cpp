@@ -19,6 +19,8 @@ namespace {
 
 // Each fit may change the text, which Qt lays out anew: so many times, and no more.
 constexpr int Tries = 3;
+// How often a box that shows is looked at, in milliseconds.
+constexpr int LookInterval = 100;
 
 // The text with every run without a space (a file's long name, say) wider than `width` at
 // `metrics` cut to that width, its middle left out.
@@ -38,9 +40,9 @@ QString withRunsWithin(const QString& text, const QFontMetrics& metrics, int wid
     return fitted + QStringView(text).mid(from);
 }
 
-// Fits its box whenever the box shows, moves, changes its size or becomes active, until the
-// window manager has framed it: the frame is known only some time after the box shows (at the
-// latest as it is activated), and may push the box beyond the screen again.
+// Fits its box whenever the box shows, moves, changes its size or becomes active, and now and
+// then for as long as it shows: the frame is known only some time after the box shows, and a
+// window manager may answer an earlier place or size after a later one.
 class BoxFit final : public QObject {
 public:
     BoxFit(QMessageBox& box, QString text)
@@ -49,13 +51,24 @@ public:
         , m_text(std::move(text))
     {
         box.installEventFilter(this);
+        // No event tells of the frame: a look now and then, while the box shows, sees it.
+        m_looks.setInterval(LookInterval);
+        connect(&m_looks, &QTimer::timeout, this, &BoxFit::fit);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (watched == &m_box && (type == QEvent::Show || type == QEvent::Move ||
-                                  type == QEvent::Resize || type == QEvent::WindowActivate)) {
+        if (watched != &m_box) {
+            return false;
+        }
+        if (type == QEvent::Show) {
+            m_looks.start();
+        } else if (type == QEvent::Hide) {
+            m_looks.stop();
+        }
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
+            type == QEvent::WindowActivate) {
             schedule();
         }
         return false;
@@ -93,44 +106,40 @@ private:
         }
         // A window manager may answer an earlier size after a later one: the box's own is fixed.
         const QSize fixed = m_box.minimumSize();
-        bool changed = fixed == m_box.maximumSize() && m_box.size() != fixed;
-        if (changed) {
+        if (fixed == m_box.maximumSize() && m_box.size() != fixed) {
             m_box.resize(fixed);
         }
         const QRect room = m_box.screen()->availableGeometry();
-        changed = widen(room) || changed;
+        widen(room);
         const QRect frame = m_box.frameGeometry();
         const QPoint inside(std::clamp(frame.left(), room.left(),
                                        std::max(room.left(), room.right() + 1 - frame.width())),
                             std::clamp(frame.top(), room.top(),
                                        std::max(room.top(), room.bottom() + 1 - frame.height())));
-        if (inside != frame.topLeft()) {
+        // Moved before the window manager frames it, the box would be placed by its client
+        // area, and the frame would reach beyond the screen.
+        if (frame != m_box.geometry() && inside != frame.topLeft()) {
             m_box.move(m_box.pos() + inside - frame.topLeft());
-            changed = true;
-        }
-        if (frame != m_box.geometry() && !changed) {
-            // Framed and fitted: what the user does with the box from now on is theirs.
-            m_box.removeEventFilter(this);
         }
     }
 
     // Where the box is taller than the room, the narrowest width up to the room's at which its
-    // text, in fewer lines, leaves it low enough; whether it was widened. Qt sizes a box anew
+    // text, in fewer lines, leaves it low enough. Qt sizes a box anew
     // whenever its text or font changes, from its layout's least width: an item as wide as that,
     // beneath the rest, keeps the box so.
-    bool widen(const QRect& room)
+    void widen(const QRect& room)
     {
         auto* layout = qobject_cast<QGridLayout*>(m_box.layout());
         const QSize frame = m_box.frameGeometry().size() - m_box.size();
         const int height = room.height() - frame.height();
         if (layout == nullptr || !layout->hasHeightForWidth() || m_box.height() <= height) {
-            return false;
+            return;
         }
         const auto fits = [&](int width) { return layout->totalHeightForWidth(width) <= height; };
         int narrow = m_box.width();
         int wide = room.width() - frame.width();
         if (wide <= narrow || !fits(wide)) {
-            return false;
+            return;
         }
         while (wide - narrow > 1) {
             const int middle = narrow + (wide - narrow) / 2;
@@ -150,13 +159,13 @@ private:
         }
         // Sized anew by Qt, as for a new text.
         m_box.setText(m_box.text());
-        return true;
     }
 
     QMessageBox& m_box;
     QString m_text;
     QPointer<QGridLayout> m_widened;
     QSpacerItem* m_widest = nullptr;
+    QTimer m_looks;
     int m_tries = Tries;
     bool m_pending = false;
 };

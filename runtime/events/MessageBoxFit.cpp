@@ -112,10 +112,16 @@ private:
         const QRect room = m_box.screen()->availableGeometry();
         widen(room);
         const QRect frame = m_box.frameGeometry();
-        const QPoint inside(std::clamp(frame.left(), room.left(),
-                                       std::max(room.left(), room.right() + 1 - frame.width())),
-                            std::clamp(frame.top(), room.top(),
-                                       std::max(room.top(), room.bottom() + 1 - frame.height())));
+        // A pixel clear of the edges where there is room: at a scale above 1 a border thinner
+        // than a pixel counts as none, and would lie beyond the edge.
+        const QRect clear = room.adjusted(frame.width() + 2 <= room.width() ? 1 : 0,
+                                          frame.height() + 2 <= room.height() ? 1 : 0,
+                                          frame.width() + 2 <= room.width() ? -1 : 0,
+                                          frame.height() + 2 <= room.height() ? -1 : 0);
+        const QPoint inside(std::clamp(frame.left(), clear.left(),
+                                       std::max(clear.left(), clear.right() + 1 - frame.width())),
+                            std::clamp(frame.top(), clear.top(),
+                                       std::max(clear.top(), clear.bottom() + 1 - frame.height())));
         // Moved before the window manager frames it, the box would be placed by its client
         // area, and the frame would reach beyond the screen.
         if (frame != m_box.geometry() && inside != frame.topLeft()) {
@@ -124,14 +130,14 @@ private:
     }
 
     // Where the box is taller than the room, the narrowest width up to the room's at which its
-    // text, in fewer lines, leaves it low enough. Qt sizes a box anew
-    // whenever its text or font changes, from its layout's least width: an item as wide as that,
-    // beneath the rest, keeps the box so.
+    // text, in fewer lines, leaves it low enough, a pixel clear of the edges as it is placed. Qt
+    // sizes a box anew whenever its text or font changes, from its layout's least width: an item
+    // as wide as that, beneath the rest, keeps the box so.
     void widen(const QRect& room)
     {
         auto* layout = qobject_cast<QGridLayout*>(m_box.layout());
         const QSize frame = m_box.frameGeometry().size() - m_box.size();
-        const int height = room.height() - frame.height();
+        const int height = room.height() - frame.height() - 2;
         if (layout == nullptr || !layout->hasHeightForWidth() || m_box.height() <= height) {
             return;
         }

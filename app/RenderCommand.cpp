@@ -182,7 +182,7 @@ int renderValues(const RenderValues& values, const std::string& first, const std
         std::fprintf(stderr, "%s: %s\n", program.c_str(), bad.message.c_str());
         return ExitBadUsage;
     } catch (const runtime::RuntimeError& error) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.sentence().c_str());
         return 1;
     } catch (const std::bad_alloc&) {
         // Whatever else would run now (the run-time's end, Qt's) may need memory there is not.

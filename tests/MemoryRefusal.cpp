@@ -3,7 +3,9 @@
 // hands out memory as the C library does, but refuses every allocation once
 // ZORVANTI_MEMORY_LIMIT bytes have been asked for in all, as a machine whose memory is gone
 // would, and any one allocation larger than ZORVANTI_MEMORY_LARGEST bytes, as a machine that
-// has little left would. Not for the sanitizers' builds, whose allocator comes first.
+// has little left would; with ZORVANTI_MEMORY_GONE_AFTER_LARGEST set, such a refusal is the
+// first of all, as when the last of the memory has gone to something else. Not for the sanitizers'
+// builds, whose allocator comes first.
 
 #include <atomic>
 #include <cerrno>
@@ -20,6 +22,8 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 namespace {
 
 std::atomic<std::size_t> asked{0};
+// Once set, whatever is asked for is refused.
+std::atomic<bool> gone{false};
 
 std::size_t fromEnvironment(const char* name)
 {
@@ -31,13 +35,19 @@ bool granted(std::size_t size)
 {
     static const std::size_t limit = fromEnvironment("ZORVANTI_MEMORY_LIMIT");
     static const std::size_t largest = fromEnvironment("ZORVANTI_MEMORY_LARGEST");
+    static const bool goneAfterLargest =
+        std::getenv("ZORVANTI_MEMORY_GONE_AFTER_LARGEST") != nullptr;
+    if (gone) {
+        errno = ENOMEM;
+        return false;
+    }
     if (size > largest) {
+        gone = goneAfterLargest;
         errno = ENOMEM;
         return false;
     }
     if (asked.fetch_add(size) + size > limit) {
-        // Whatever is asked for from now on is refused too.
-        asked = ~std::size_t{0} / 2;
+        gone = true;
         errno = ENOMEM;
         return false;
     }

@@ -231,6 +231,9 @@ private:
     }
 
     AccessibilityBus m_bus;
+    // Listening before the program starts: a program learns of a listener that comes later
+    // only after a while, and sends nothing of what happens meanwhile.
+    std::unique_ptr<Events> m_events;
     std::unique_ptr<Program> m_program;
     QString m_clientFailure;
 };
@@ -246,13 +249,23 @@ void TestAtspi::init()
     QProcessEnvironment accessible = m_bus.environment();
     // As a desktop with a screen reader running sets it.
     accessible.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    m_events = std::make_unique<Events>();
+    QVERIFY(m_events->start(m_bus.environment()));
     m_program = std::make_unique<Program>();
     QVERIFY(m_program->start({}, accessible));
+    // The keyboard's first stop is heard before any key: what follows is the keys' alone.
+    QVERIFY2(m_events->waitFor([](const QJsonObject& event) {
+        return event["type"] == "object:state-changed:focused" && event["detail1"] == 1 &&
+               event["source"]["name"] == "Grid spacing";
+    }),
+             qPrintable("the first stop was not heard:\n" + m_events->listing()));
+    m_events->forget();
 }
 
 void TestAtspi::cleanup()
 {
     m_program.reset();
+    m_events.reset();
 }
 
 QJsonValue TestAtspi::client(const QStringList& arguments)
@@ -484,8 +497,7 @@ void TestAtspi::everyChangeIsHeard()
     QFETCH(QStringList, keys);
     QFETCH(HeardList, expected);
 
-    Events events;
-    QVERIFY(events.start(m_bus.environment()));
+    Events& events = *m_events;
     const auto focused = [](const QString& name) {
         return [name](const QJsonObject& event) {
             return event["type"] == "object:state-changed:focused" && event["detail1"] == 1 &&

@@ -69,6 +69,7 @@ private slots:
     void keepsTheStyleAskedFor();
     void extremeScaleStaysWithinMemory_data();
     void extremeScaleStaysWithinMemory();
+    void windowWithoutMemoryForItsBufferSaysSo_data();
     void windowWithoutMemoryForItsBufferSaysSo();
 };
 
@@ -406,31 +407,47 @@ void TestEndToEnd::extremeScaleStaysWithinMemory()
 // run-time's message says so, and the program ends with its status. Memory is refused for any
 // one block larger than 16 MB, which the window's buffer at 3000 x 3000 is (Qt keeps it in the
 // program's own memory without the X server's shared memory), and the canvas's picture too.
+void TestEndToEnd::windowWithoutMemoryForItsBufferSaysSo_data()
+{
+    QTest::addColumn<bool>("goneForGood");
+    QTest::newRow("large blocks refused") << false;
+    QTest::newRow("all memory gone from the first large block on, even for the message") << true;
+}
+
 void TestEndToEnd::windowWithoutMemoryForItsBufferSaysSo()
 {
 #ifdef ZORVANTI_SANITIZED
     QSKIP("the sanitizers' allocator cannot be replaced");
 #endif
+    QFETCH(bool, goneForGood);
     QProcessEnvironment refusing;
     refusing.insert("LD_PRELOAD", ZORVANTI_MEMORY_REFUSAL);
     refusing.insert("ZORVANTI_MEMORY_LARGEST", "16000000");
+    if (goneForGood) {
+        refusing.insert("ZORVANTI_MEMORY_GONE_AFTER_LARGEST", "1");
+    }
     refusing.insert("QT_XCB_NO_MITSHM", "1");
     Program program;
     QVERIFY(program.start({}, refusing));
     QVERIFY(program.settled());
     program.resize({3000, 3000});
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     return !testing::run(testing::session->environment(), "xdotool",
-                                          {"search", "--onlyvisible", "--name", "^zorvanti$"})
-                                 .isEmpty();
-                 },
-                 ActionTimeout),
-             "no message");
-    program.key("Return");
+    if (!goneForGood) {
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return !testing::run(testing::session->environment(), "xdotool",
+                                              {"search", "--onlyvisible", "--name", "^zorvanti$"})
+                                     .isEmpty();
+                     },
+                     ActionTimeout),
+                 "no message");
+        program.key("Return");
+    }
+    // With no memory even for a message box, the terminal alone is told.
     QVERIFY(program.finished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY2(program.errors().contains("Run-time error '7':\n\nOut of memory\n"),
+    QVERIFY2(program.errors().contains(goneForGood ? "zorvanti: Out of memory.\n"
+                                                   : "Run-time error '7':\n\nOut of memory\n"),
              qPrintable(program.errors()));
 }
 

@@ -352,10 +352,8 @@ private slots:
     void savesVectorsAsPdf();
     void printsGridPaper_data();
     void printsGridPaper();
-    void failedSaveLeavesEverythingAsItWas_data();
-    void failedSaveLeavesEverythingAsItWas();
-    void failedPrintToAFileLeavesEverythingAsItWas_data();
-    void failedPrintToAFileLeavesEverythingAsItWas();
+    void failedWriteLeavesEverythingAsItWas_data();
+    void failedWriteLeavesEverythingAsItWas();
     void longMessagesFitOnTheScreen();
     void commandsWaitingWhenTheWindowClosesDoNothing();
     void cancelledDialogsDoNothing();
@@ -828,36 +826,56 @@ void TestKeeping::printsGridPaper()
     }
 }
 
-void TestKeeping::failedSaveLeavesEverythingAsItWas_data()
+void TestKeeping::failedWriteLeavesEverythingAsItWas_data()
 {
+    QTest::addColumn<QKeySequence>("command");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("restriction");
     QTest::addColumn<Before>("before");
     QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only folder")
-        << "grid.png" << int(Restriction::ReadOnly) << Before::File << false << "Permission denied";
-    QTest::newRow("no room for the file")
-        << "grid.png" << int(Restriction::NoRoom) << Before::File << false << "File too large";
-    QTest::newRow("a vector file with no room")
-        << "grid.svg" << int(Restriction::NoRoom) << Before::File << false << "File too large";
-    QTest::newRow("a full disk") << "grid.png" << int(Restriction::None) << Before::File << true
-                                 << "No space left on device";
-    QTest::newRow("a vector file on a full disk")
-        << "grid.pdf" << int(Restriction::None) << Before::File << true
+    QTest::newRow("saved, read-only folder") << Save << "grid.png" << int(Restriction::ReadOnly)
+                                             << Before::File << false << "Permission denied";
+    QTest::newRow("saved, no room for the file") << Save << "grid.png" << int(Restriction::NoRoom)
+                                                 << Before::File << false << "File too large";
+    QTest::newRow("saved, a vector file with no room")
+        << Save << "grid.svg" << int(Restriction::NoRoom) << Before::File << false
+        << "File too large";
+    QTest::newRow("saved, a full disk") << Save << "grid.png" << int(Restriction::None)
+                                        << Before::File << true << "No space left on device";
+    QTest::newRow("saved, a vector file on a full disk")
+        << Save << "grid.pdf" << int(Restriction::None) << Before::File << true
         << "No space left on device";
-    QTest::newRow("no such folder") << "missing/grid.png" << int(Restriction::None) << Before::File
-                                    << false << "No such file or directory";
-    QTest::newRow("a name of another format")
-        << "grid.jpg" << int(Restriction::None) << Before::File << false
+    QTest::newRow("saved, no such folder") << Save << "missing/grid.png" << int(Restriction::None)
+                                           << Before::File << false << "No such file or directory";
+    QTest::newRow("saved, a name of another format")
+        << Save << "grid.jpg" << int(Restriction::None) << Before::File << false
         << "the name must end in .png, .svg or .pdf";
-    QTest::newRow("a named pipe, not waited on")
-        << "grid.png" << int(Restriction::None) << Before::NamedPipe << false
+    QTest::newRow("saved, a named pipe, not waited on")
+        << Save << "grid.png" << int(Restriction::None) << Before::NamedPipe << false
+        << "it is a named pipe, not a regular file";
+    QTest::newRow("printed to a file, a full disk")
+        << Print << "printed.pdf" << int(Restriction::None) << Before::File << true
+        << "No space left on device";
+    QTest::newRow("printed to a file, no room for the file")
+        << Print << "printed.pdf" << int(Restriction::NoRoom) << Before::File << false
+        << "File too large";
+    QTest::newRow("printed to a file, read-only folder")
+        << Print << "printed.pdf" << int(Restriction::ReadOnly) << Before::File << false
+        << "Permission denied";
+    QTest::newRow("printed to a file, no such folder")
+        << Print << "missing/printed.pdf" << int(Restriction::None) << Before::File << false
+        << "No such file or directory";
+    QTest::newRow("printed to a file, a named pipe, not waited on")
+        << Print << "printed.pdf" << int(Restriction::None) << Before::NamedPipe << false
         << "it is a named pipe, not a regular file";
 }
 
-void TestKeeping::failedSaveLeavesEverythingAsItWas()
+// A file that cannot be written whole, saved or printed to, is reported by its name and the
+// reason, and what was there stays byte for byte, as do the window and its title.
+void TestKeeping::failedWriteLeavesEverythingAsItWas()
 {
+    QFETCH(QKeySequence, command);
     QFETCH(QString, name);
     QFETCH(int, restriction);
     QFETCH(Before, before);
@@ -874,7 +892,7 @@ void TestKeeping::failedSaveLeavesEverythingAsItWas()
     QVERIFY(window);
     setUp(*window, {.spacing = 11});
     const QString path = QDir(m_folder).filePath(name);
-    const QByteArray saved = "the picture saved before";
+    const QByteArray saved = "the file written before";
     if (before == Before::NamedPipe) {
         QVERIFY(testing::makeSpecial(testing::Special::NamedPipe, path));
     } else {
@@ -893,16 +911,24 @@ void TestKeeping::failedSaveLeavesEverythingAsItWas()
         QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                             QFile::ExeOther);
     }
+    // What follows the dialog writes the file.
     m_restrictionKind = static_cast<Restriction::Kind>(restriction);
     m_saveAs = path.toStdString();
+    m_print = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        m_restriction.impose(m_restrictionKind);
+        return true;
+    };
     const QImage canvas = testing::imageOf(window->Picture1).copy();
     const QImage look = widgetOf(*window)->grab().toImage();
     const std::string title = window->Caption();
 
-    give(*window, Save);
+    give(*window, command);
     m_restriction.lift();
     QFile::setPermissions(m_folder, permissions);
 
+    QCOMPARE(command == Print ? m_printDialogs : m_saveDialogs, 1);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().contains(path) && m_messages.first().contains(reason),
              qPrintable(m_messages.first()));
@@ -914,89 +940,6 @@ void TestKeeping::failedSaveLeavesEverythingAsItWas()
     QVERIFY(samePixels(testing::imageOf(window->Picture1), canvas));
     QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
     QCOMPARE(window->Caption(), title);
-}
-
-void TestKeeping::failedPrintToAFileLeavesEverythingAsItWas_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("restriction");
-    QTest::addColumn<Before>("before");
-    QTest::addColumn<bool>("fullDisk");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a full disk") << "printed.pdf" << int(Restriction::None) << Before::File << true
-                                 << "No space left on device";
-    QTest::newRow("no room for the file")
-        << "printed.pdf" << int(Restriction::NoRoom) << Before::File << false << "File too large";
-    QTest::newRow("read-only folder") << "printed.pdf" << int(Restriction::ReadOnly) << Before::File
-                                      << false << "Permission denied";
-    QTest::newRow("no such folder") << "missing/printed.pdf" << int(Restriction::None)
-                                    << Before::File << false << "No such file or directory";
-    QTest::newRow("a named pipe, not waited on")
-        << "printed.pdf" << int(Restriction::None) << Before::NamedPipe << false
-        << "it is a named pipe, not a regular file";
-}
-
-// Printing to a file is a save as well: a file that cannot be written whole is reported by its
-// name and the reason, and what was there stays byte for byte.
-void TestKeeping::failedPrintToAFileLeavesEverythingAsItWas()
-{
-    QFETCH(QString, name);
-    QFETCH(int, restriction);
-    QFETCH(Before, before);
-    QFETCH(bool, fullDisk);
-    QFETCH(QString, reason);
-    std::optional<testing::SmallFileSystem> disk;
-    if (fullDisk) {
-        disk.emplace(m_folder, 256 * 1024);
-        if (!disk->mounted()) {
-            QSKIP(disk->why().constData());
-        }
-    }
-    const auto window = openWindow();
-    QVERIFY(window);
-    setUp(*window, {.spacing = 5});
-    const QString path = QDir(m_folder).filePath(name);
-    const QByteArray printed = "the page printed before";
-    if (before == Before::NamedPipe) {
-        QVERIFY(testing::makeSpecial(testing::Special::NamedPipe, path));
-    } else {
-        QFile existing(path);
-        if (existing.open(QIODevice::WriteOnly)) {
-            existing.write(printed);
-        }
-    }
-    if (disk) {
-        QVERIFY(disk->fill("filler"));
-    }
-    const QByteArray kind = testing::kindsAt(path);
-    const QStringList files = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden);
-    QFile::Permissions permissions = QFile::permissions(m_folder);
-    if (restriction == Restriction::ReadOnly) {
-        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                            QFile::ExeOther);
-    }
-    m_print = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        m_restriction.impose(static_cast<Restriction::Kind>(restriction));
-        return true;
-    };
-    const QImage look = widgetOf(*window)->grab().toImage();
-
-    give(*window, Print);
-    m_restriction.lift();
-    QFile::setPermissions(m_folder, permissions);
-
-    QCOMPARE(m_printDialogs, 1);
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().contains(path) && m_messages.first().contains(reason),
-             qPrintable(m_messages.first()));
-    QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden), files);
-    QCOMPARE(testing::kindsAt(path), kind);
-    if (before == Before::File && QFile::exists(path)) {
-        QCOMPARE(contentsOf(path), printed);
-    }
-    QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
 }
 
 // A message box is on the screen whole, with its button: a long name loses its middle in the

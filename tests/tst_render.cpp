@@ -463,11 +463,18 @@ void TestRender::keepsTheModeAndOwner_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("othersFile");
     QTest::addColumn<bool>("throughLink");
-    QTest::newRow("a new file: all the mask allows") << false << 0 << false << false;
+    QTest::addColumn<bool>("groupFolder");
+    QTest::newRow("a new file: all the mask allows") << false << 0 << false << false << false;
     QTest::newRow("a file of one's own, readable by its group alone")
-        << true << 0640 << false << false;
-    QTest::newRow("another user's read-only file, as root") << true << 0444 << true << false;
-    QTest::newRow("the file a link leads to, in its own folder") << true << 0600 << false << true;
+        << true << 0640 << false << false << false;
+    QTest::newRow("another user's read-only file, as root")
+        << true << 0444 << true << false << false;
+    QTest::newRow("the file a link leads to, in its own folder")
+        << true << 0600 << false << true << false;
+    QTest::newRow("a new file in a folder that gives its group")
+        << false << 0 << false << false << true;
+    QTest::newRow("a file of one's own group in a folder that gives another")
+        << true << 02640 << false << false << true;
 }
 
 // A file replaced keeps its mode, and its owner and group where the program may give them; a
@@ -478,12 +485,19 @@ void TestRender::keepsTheModeAndOwner()
     QFETCH(int, mode);
     QFETCH(bool, othersFile);
     QFETCH(bool, throughLink);
-    if (othersFile && geteuid() != 0) {
-        QSKIP("only root can replace another user's file");
+    QFETCH(bool, groupFolder);
+    if ((othersFile || groupFolder) && geteuid() != 0) {
+        QSKIP("only root can give away a file or a folder");
     }
     constexpr uid_t Nobody = 65534;
     const QDir folder(m_folder->path());
     QVERIFY(folder.mkdir("real"));
+    if (groupFolder) {
+        // Files made in it take its group, not the maker's.
+        const QByteArray real = QFile::encodeName(folder.filePath("real"));
+        QCOMPARE(chown(real.constData(), static_cast<uid_t>(-1), Nobody), 0);
+        QCOMPARE(chmod(real.constData(), 02775), 0);
+    }
     const QString real = folder.filePath("real/grid.png");
     const QString named = throughLink ? file("link.png") : real;
     if (throughLink) {
@@ -495,10 +509,13 @@ void TestRender::keepsTheModeAndOwner()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("the picture saved before");
         old.close();
-        QCOMPARE(chmod(path.constData(), static_cast<mode_t>(mode)), 0);
         if (othersFile) {
             QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+        } else if (groupFolder) {
+            QCOMPARE(chown(path.constData(), static_cast<uid_t>(-1), getegid()), 0);
         }
+        // After the owner, whose change may clear a set-ID bit.
+        QCOMPARE(chmod(path.constData(), static_cast<mode_t>(mode)), 0);
     }
     const mode_t mask = umask(0);
     umask(mask);
@@ -511,7 +528,7 @@ void TestRender::keepsTheModeAndOwner()
     QVERIFY(!QImage(real).isNull());
     QCOMPARE(written.st_mode & 07777, exists ? static_cast<mode_t>(mode) : 0666 & ~mask);
     QCOMPARE(written.st_uid, othersFile ? Nobody : geteuid());
-    QCOMPARE(written.st_gid, othersFile ? gid_t{Nobody} : getegid());
+    QCOMPARE(written.st_gid, othersFile || (groupFolder && !exists) ? gid_t{Nobody} : getegid());
     if (throughLink) {
         QCOMPARE(QFileInfo(named).symLinkTarget(), QFileInfo(real).absoluteFilePath());
     }
@@ -587,8 +604,9 @@ void TestRender::memoryThatRunsOutIsTold()
     const Run run = zorvanti({"--render", png, "--size", "8192x8192"}, refusing);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.errorLines.size(), 1);
-    QVERIFY2(run.errorLines.first().startsWith("zorvanti: ") &&
-                 run.errorLines.first().contains("Out of memory"),
+    // Refused while the picture is made, or while it is written.
+    QVERIFY2(run.errorLines.first() == "zorvanti: Out of memory." ||
+                 run.errorLines.first() == "zorvanti: Cannot save \"" + png + "\": Out of memory.",
              qPrintable(run.errorLines.first()));
     QVERIFY(!QFile::exists(png));
 }

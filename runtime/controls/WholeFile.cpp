@@ -116,7 +116,12 @@ std::optional<std::string> takeOver(int descriptor, const std::optional<struct s
         return fchmod(descriptor, newFileMode()) == 0 ? std::nullopt
                                                       : std::optional(reasonOf(errno));
     }
-    if (existing->st_uid != geteuid() || existing->st_gid != getegid()) {
+    // As made, not as the process is: a folder may give new files its own group.
+    struct stat made = {};
+    if (fstat(descriptor, &made) != 0) {
+        return reasonOf(errno);
+    }
+    if (existing->st_uid != made.st_uid || existing->st_gid != made.st_gid) {
         // Root may give both; an owner may give a group of theirs; others keep what they make.
         if (fchown(descriptor, existing->st_uid, existing->st_gid) != 0 &&
             fchown(descriptor, static_cast<uid_t>(-1), existing->st_gid) != 0) {

@@ -260,11 +260,18 @@ void windowOutOfMemory()
     if (state().ending) {
         return;
     }
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        if (current != nullptr) {
-            endWithUntrappedError(current->outOfMemory);
-        }
-    });
+    // Told from the event loop: a message box cannot open inside a paint. Asking for that
+    // takes memory too, and nothing may leave a paint into Qt.
+    try {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (current != nullptr) {
+                endWithUntrappedError(current->outOfMemory);
+            }
+        });
+    } catch (const std::bad_alloc&) {
+        std::fputs(state().outOfMemoryReport.c_str(), stderr);
+        std::_Exit(ExitUntrappedError);
+    }
 }
 
 bool programEnding()

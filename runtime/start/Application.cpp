@@ -13,6 +13,7 @@
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -202,7 +203,7 @@ void describe(const ProjectHeader& project)
 // What every start does before Qt starts.
 void prepareProcess(const ProjectHeader& project)
 {
-    detail::endWhenMemoryIsGone(project.name() + ": Out of memory\n");
+    detail::endWhenMemoryIsGone(project.name() + ": Out of memory.\n");
     preferUtf8OverPlainC();
     detail::ignoreFileSizeSignal();
     detail::provideRuntimeFolder();
@@ -280,6 +281,9 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     if (loadedFormCount() == 0) {
         return detail::exitStatus();
     }
+    // Whenever the program waits for the user, all that a refusal unwound is free again.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &detail::renewMemoryReserve);
     return QApplication::exec();
 }
 
@@ -314,7 +318,7 @@ int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
     // No one to show a message box to: an error no procedure traps is told in one line.
     const std::string program = project.name();
     detail::setUntrappedErrorHandler([&program](const RuntimeError& error) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.sentence().c_str());
     });
     try {
         int status = 0;

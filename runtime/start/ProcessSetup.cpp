@@ -58,10 +58,16 @@ std::string userName()
 void endWhenMemoryIsGone(const std::string& line)
 {
     std::snprintf(goneLine, sizeof goneLine, "%s", line.c_str());
+    renewMemoryReserve();
+    std::set_new_handler(&memoryRefused);
+}
+
+void renewMemoryReserve()
+{
     if (reserve == nullptr) {
+        // Refused as long as the memory is still short: asked again next time.
         reserve = std::malloc(ReserveBytes);
     }
-    std::set_new_handler(&memoryRefused);
 }
 
 void ignoreFileSizeSignal()

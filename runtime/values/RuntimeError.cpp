@@ -44,4 +44,14 @@ std::string RuntimeError::report() const
     return "Run-time error '" + std::to_string(static_cast<int>(m_number)) + "':\n\n" + what();
 }
 
+std::string RuntimeError::sentence() const
+{
+    // The run-time's own texts are written for a message box, without a full stop.
+    std::string text = what();
+    if (!text.ends_with('.')) {
+        text += '.';
+    }
+    return text;
+}
+
 } // namespace runtime

@@ -15,6 +15,10 @@ namespace runtime::detail {
 // pass through code that cannot let it (a destructor) would abort instead.
 void endWhenMemoryIsGone(const std::string& line);
 
+// Takes the reserve back once memory allows, after a refusal the program went on from (a picture
+// too large, trapped): the next refusal is told as the first was.
+void renewMemoryReserve();
+
 // A file that would grow beyond what the process may write (`ulimit -f`) fails to be written,
 // with a reason that is reported, instead of the signal for it ending the program.
 void ignoreFileSizeSignal();

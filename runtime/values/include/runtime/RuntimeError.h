@@ -27,6 +27,8 @@ public:
     ErrorNumber number() const { return m_number; }
     // "Run-time error '380': Invalid property value", as the end-of-program message shows it.
     std::string report() const;
+    // The message as one sentence on a line of the terminal: "Out of memory.".
+    std::string sentence() const;
 
 private:
     ErrorNumber m_number;

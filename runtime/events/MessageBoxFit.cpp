@@ -19,8 +19,10 @@ namespace {
 
 // Each fit may change the text, which Qt lays out anew: so many times, and no more.
 constexpr int Tries = 3;
-// How often a box that shows is looked at, in milliseconds.
+// How often a box that shows is looked at, in milliseconds, and how many looks in a row must
+// find it framed and on the screen before it is the user's to move.
 constexpr int LookInterval = 100;
+constexpr int SettledLooks = 5;
 
 // The text with every run without a space (a file's long name, say) wider than `width` at
 // `metrics` cut to that width, its middle left out.
@@ -41,8 +43,9 @@ QString withRunsWithin(const QString& text, const QFontMetrics& metrics, int wid
 }
 
 // Fits its box whenever the box shows, moves, changes its size or becomes active, and now and
-// then for as long as it shows: the frame is known only some time after the box shows, and a
-// window manager may answer an earlier place or size after a later one.
+// then until it has settled: the frame is known only some time after the box shows, and a
+// window manager may answer an earlier place or size after a later one. Once settled, the box
+// moves as the user moves it.
 class BoxFit final : public QObject {
 public:
     BoxFit(QMessageBox& box, QString text)
@@ -62,13 +65,16 @@ public:
         if (watched != &m_box) {
             return false;
         }
-        if (type == QEvent::Show) {
+        if (type == QEvent::Show || type == QEvent::Resize) {
+            // A new size, for a new text, is placed anew.
+            m_settled = 0;
             m_looks.start();
         } else if (type == QEvent::Hide) {
             m_looks.stop();
         }
-        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
-            type == QEvent::WindowActivate) {
+        if (type == QEvent::Show || type == QEvent::Resize ||
+            (m_settled < SettledLooks &&
+             (type == QEvent::Move || type == QEvent::WindowActivate))) {
             schedule();
         }
         return false;
@@ -124,8 +130,12 @@ private:
                                        std::max(clear.top(), clear.bottom() + 1 - frame.height())));
         // Moved before the window manager frames it, the box would be placed by its client
         // area, and the frame would reach beyond the screen.
-        if (frame != m_box.geometry() && inside != frame.topLeft()) {
+        const bool framed = frame != m_box.geometry();
+        if (framed && inside != frame.topLeft()) {
+            m_settled = 0;
             m_box.move(m_box.pos() + inside - frame.topLeft());
+        } else if (framed && ++m_settled >= SettledLooks) {
+            m_looks.stop();
         }
     }
 
@@ -173,6 +183,7 @@ private:
     QSpacerItem* m_widest = nullptr;
     QTimer m_looks;
     int m_tries = Tries;
+    int m_settled = 0;
     bool m_pending = false;
 };
 

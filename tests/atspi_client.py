@@ -4,8 +4,8 @@
 reaches it. Each run does one thing to the application named zorvanti and prints what it found
 as one line of JSON:
 
-  tree                               every node: role, name, description, states, actions,
-                                     relations, interfaces, value and text
+  tree                               every node: role, name, description, attributes, states,
+                                     actions, relations, interfaces, value and text
   action NAME ROLE ACTION            performs the named action of the node
   select NAME ROLE ROW               selects an entry of the node's list
   value NAME ROLE NUMBER             sets the node's value
@@ -60,6 +60,8 @@ def describe(accessible, path):
         "roleName": accessible.getRoleName(),
         "name": accessible.name,
         "description": accessible.description,
+        "attributes": dict(attribute.split(":", 1) for attribute in accessible.getAttributes()
+                           if ":" in attribute),
         "states": sorted(pyatspi.stateToString(s) for s in accessible.getState().getStates()),
         "interfaces": sorted(accessible.get_interfaces()),
         "relations": [[RELATIONS.get(int(r.getRelationType()), "unknown"), r.getTarget(i).name]

@@ -22,6 +22,7 @@ APPLICATION = "zorvanti"
 EVENTS = [
     "object:text-changed",
     "object:text-selection-changed",
+    "object:text-caret-moved",
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
     "object:property-change:accessible-value",
@@ -62,6 +63,14 @@ def received(event):
         return
     line = {"type": event.type, "detail1": event.detail1, "detail2": event.detail2,
             "data": data(event.any_data), "source": node(event.source)}
+    if event.type.startswith("object:text-"):
+        # Where the caret and the selection are as the event is heard.
+        try:
+            text = event.source.queryText()
+            line["caret"] = text.caretOffset
+            line["selections"] = [list(text.getSelection(i)) for i in range(text.getNSelections())]
+        except Exception:
+            pass
     if event.type.startswith("object:value-changed"):
         try:
             line["value"] = event.source.queryValue().currentValue

@@ -12,9 +12,14 @@
 #include "runtime/TextBox.h"
 #include "runtime/testing/Testing.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -67,6 +72,9 @@ const FormDescription& window()
             {.kind = ControlKind::HScrollBar, .name = "Bar", .container = "Box",
              .left = 120, .top = 1500, .width = 1455, .height = 135, .tabIndex = 9,
              .min = 1, .max = 10, .smallChange = 1, .largeChange = 3, .value = 5},
+            {.kind = ControlKind::CommandButton, .name = "Go", .container = "Box",
+             .caption = "&Go", .left = 120, .top = 2000, .width = 1200, .height = 450,
+             .tabIndex = 10},
         }};
     return description;
 }
@@ -90,6 +98,7 @@ public:
                        .arg(y);
         });
         onClick("List", [this] { log << "List_Click " + QString::fromStdString(List.Text()); });
+        onClick("Go", [this] { log << "Go_Click"; });
     }
 
     PictureBox& Canvas;
@@ -127,6 +136,7 @@ private slots:
     void namedActionsAreListed();
     void namedActionsRunAsTheUsersPresses_data();
     void namedActionsRunAsTheUsersPresses();
+    void disabledControlOffersNoActions_data();
     void disabledControlOffersNoActions();
     void lockedFieldCannotBeChanged();
     void labelNamesItsControl();
@@ -136,6 +146,7 @@ private slots:
     void listSelectsWhatItShowsOnceClosed_data();
     void listSelectsWhatItShowsOnceClosed();
     void openListHasNoStrayChildren();
+    void qtsOwnWindowsKeepQtsInterfaces();
     void picturesTakeFocusFromTheKeyboardOnly();
     void focusIsShown_data();
     void focusIsShown();
@@ -169,9 +180,14 @@ void TestAccessibility::rolesAndNames_data()
                                                  << "";
     QTest::newRow("a picture box is a canvas") << "Canvas" << int(QAccessible::Canvas) << "Drawing"
                                                << "";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const QString placed = "A colour";
+#else
+    // Before Qt 6.8 an element of an array tells its place at the end of its description.
+    const QString placed = "A colour. 1 of 2";
+#endif
     QTest::newRow("unless described as a button")
-        << "Swatch(0)" << int(QAccessible::Button) << "White"
-        << "A colour";
+        << "Swatch(0)" << int(QAccessible::Button) << "White" << placed;
     QTest::newRow("a locked field, named by its label")
         << "Field" << int(QAccessible::EditableText) << "Size"
         << "";
@@ -260,19 +276,41 @@ void TestAccessibility::namedActionsRunAsTheUsersPresses()
 }
 
 // A control the user cannot use offers assistive technology nothing to do with it either.
+void TestAccessibility::disabledControlOffersNoActions_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("a picture's named actions") << "Swatch" << QStringList{"first", "second"};
+    QTest::newRow("a command button's press")
+        << "Go" << QStringList{QAccessibleActionInterface::pressAction()};
+    QTest::newRow("a list's opening") << "List"
+                                      << QStringList{QAccessibleActionInterface::showMenuAction(),
+                                                     QAccessibleActionInterface::pressAction()};
+}
+
+// A control that is disabled offers nothing to do, and does nothing when asked all the same.
 void TestAccessibility::disabledControlOffersNoActions()
 {
+    QFETCH(QString, control);
+    QFETCH(QStringList, actions);
     Window window;
     window.Show();
-    widgetOf(window.Swatch[0])->setEnabled(false);
-    QAccessibleActionInterface* actions = accessible(window.Swatch[0])->actionInterface();
-    QVERIFY(actions != nullptr);
-    QVERIFY2(!actions->actionNames().contains("first") &&
-                 !actions->actionNames().contains("second"),
-             qPrintable(actions->actionNames().join(", ")));
-    actions->doAction("first");
-    actions->doAction("second");
+    QWidget* widget = control == "Swatch" ? widgetOf(window.Swatch[0]) : named(window, control);
+    QVERIFY(widget != nullptr);
+    widget->setEnabled(false);
+    QAccessibleActionInterface* offered = accessible(widget)->actionInterface();
+    QVERIFY(offered != nullptr);
+    for (const QString& action : actions) {
+        QVERIFY2(!offered->actionNames().contains(action),
+                 qPrintable(offered->actionNames().join(", ")));
+        offered->doAction(action);
+    }
     QCOMPARE(window.log, QStringList());
+    // A press is animated: the button goes down at once, and clicks later.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        QVERIFY(!button->isDown());
+    }
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 void TestAccessibility::lockedFieldCannotBeChanged()
@@ -455,6 +493,36 @@ void TestAccessibility::openListHasNoStrayChildren()
         }
     }
     box->hidePopup();
+}
+
+// Beside a form, Qt's message boxes and dialogs tell what Qt's own interfaces tell, and the
+// form's buttons still tell theirs.
+void TestAccessibility::qtsOwnWindowsKeepQtsInterfaces()
+{
+    Window window;
+    window.Show();
+    QMessageBox box(QMessageBox::Question, "Box", "Sure?", QMessageBox::Yes | QMessageBox::No,
+                    widgetOf(window));
+    box.setDefaultButton(QMessageBox::No);
+    auto* list = new QComboBox(&box);
+    list->addItems({"A4", "Letter"});
+    list->setCurrentIndex(1);
+    box.layout()->addWidget(list);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    QAccessibleInterface* no = accessible(box.button(QMessageBox::No));
+    QCOMPARE(no->role(), QAccessible::Button);
+    QVERIFY(no->state().defaultButton);
+    QVERIFY(!accessible(box.button(QMessageBox::Yes))->state().defaultButton);
+    // Qt names a dialog's list by its entry.
+    QCOMPARE(accessible(list)->text(QAccessible::Name), QStringLiteral("Letter"));
+
+    QAccessibleInterface* go = accessible(named(window, "Go"));
+    QCOMPARE(go->text(QAccessible::Name), QStringLiteral("Go"));
+    QCOMPARE(go->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             (QStringList{"<Alt>g", "", "<Alt>g"}));
+    QCOMPARE(accessible(window.List)->text(QAccessible::Name), QStringLiteral("Width of things"));
 }
 
 void TestAccessibility::picturesTakeFocusFromTheKeyboardOnly()

@@ -221,8 +221,14 @@ private slots:
     void everyKindOfActionReachesTheWindow();
     void everyChangeIsHeard_data();
     void everyChangeIsHeard();
+    void nothingToldStaysBehind();
+    void fieldTellsItsCaretAndSelection_data();
+    void fieldTellsItsCaretAndSelection();
+    void onlyWhatChangedIsSentAsChanged();
 
 private:
+    // Presses `way` until `stop` has the keyboard; false if it never has.
+    bool reach(Events& events, const QString& way, const QString& stop);
     // Runs the client and returns what it printed; fails the test when it fails.
     QJsonValue client(const QStringList& arguments);
     QRgb interiorPixel(int x, int y) const
@@ -371,8 +377,20 @@ void TestAtspi::everyControlHasItsRoleAndName()
         QVERIFY2(actions.contains("background") && actions.contains("line colour"),
                  qPrintable(colour + ": " + actions.join(", ")));
     }
-    QVERIFY(node("push_button", "White")["description"].toString().contains(
-        "In use for the background"));
+    // Where a swatch stands in the palette, in the keyboard's order: from Qt 6.8 in its
+    // attributes, before it at the end of its description.
+    const QJsonObject white = node("push_button", "White");
+    const QString inUse =
+        "Click for the background, right-click for the lines. In use for the background.";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(white["description"].toString(), inUse);
+    QCOMPARE(white["attributes"]["posinset"].toString(), QStringLiteral("17"));
+    QCOMPARE(white["attributes"]["setsize"].toString(), QStringLiteral("18"));
+#else
+    QCOMPARE(white["description"].toString(), inUse + " 17 of 18");
+#endif
+    QCOMPARE(node("radio_button", "mm (spacing in millimetres)")["description"].toString(),
+             QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? QString() : QStringLiteral("2 of 2"));
     // Nothing that the user never meets.
     for (const QJsonValue& value : tree) {
         QVERIFY(value.toObject()["name"].toString() != "Update");
@@ -468,15 +486,22 @@ void TestAtspi::everyChangeIsHeard_data()
                      told("Solid lines 2 pixels thick", list)};
     const QString maroon = "Maroon";
     const QString inUse = "Click for the background, right-click for the lines. In use for the ";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const QString place;
+#else
+    // Where the first swatch in the keyboard's order stands, which only the description tells.
+    const QString place = " 1 of 18";
+#endif
     QTest::newRow("the background, by Space on a swatch")
         << "Tab" << maroon << QStringList{"space"}
-        << HeardList{
-               {"object:property-change:accessible-description", maroon, inUse + "background."},
-               told("Maroon for the background", maroon)};
+        << HeardList{{"object:property-change:accessible-description", maroon,
+                      inUse + "background." + place},
+                     told("Maroon for the background", maroon)};
     QTest::newRow("the line colour, by Shift+Return on a swatch")
         << "Tab" << maroon << QStringList{"shift+Return"}
-        << HeardList{{"object:property-change:accessible-description", maroon, inUse + "lines."},
-                     told("Maroon for the lines", maroon)};
+        << HeardList{
+               {"object:property-change:accessible-description", maroon, inUse + "lines." + place},
+               told("Maroon for the lines", maroon)};
     QTest::newRow("the canvas, reached by the keyboard, says what it shows")
         << "shift+Tab"
         << "Grid" << QStringList{}
@@ -486,6 +511,39 @@ void TestAtspi::everyChangeIsHeard_data()
                       1}};
     QTest::newRow("the field, reached by the keyboard, selects its text")
         << "Tab" << field << QStringList{} << HeardList{{"object:text-selection-changed", field}};
+}
+
+namespace {
+
+// Whether the event tells that `name` has the keyboard now; any control for an empty name.
+std::function<bool(const QJsonObject&)> focused(const QString& name)
+{
+    return [name](const QJsonObject& event) {
+        return event["type"] == "object:state-changed:focused" && event["detail1"] == 1 &&
+               (name.isEmpty() || event["source"]["name"] == name);
+    };
+}
+
+} // namespace
+
+bool TestAtspi::reach(Events& events, const QString& way, const QString& stop)
+{
+    // One stop at a time.
+    constexpr int MostStops = 40;
+    for (int pressed = 0; pressed < MostStops; ++pressed) {
+        events.forget();
+        m_program->key(way);
+        if (!events.waitFor(focused({}))) {
+            qWarning("no stop after %s", qPrintable(way));
+            return false;
+        }
+        const QList<QJsonObject>& now = events.heard();
+        if (std::any_of(now.begin(), now.end(), focused(stop))) {
+            return true;
+        }
+    }
+    qWarning("%s never had the keyboard", qPrintable(stop));
+    return false;
 }
 
 // What a screen reader hears, the keyboard the only input: each change is told where it
@@ -498,24 +556,7 @@ void TestAtspi::everyChangeIsHeard()
     QFETCH(HeardList, expected);
 
     Events& events = *m_events;
-    const auto focused = [](const QString& name) {
-        return [name](const QJsonObject& event) {
-            return event["type"] == "object:state-changed:focused" && event["detail1"] == 1 &&
-                   (name.isEmpty() || event["source"]["name"] == name);
-        };
-    };
-    // One stop at a time, until the control of the row has the keyboard.
-    constexpr int MostStops = 40;
-    for (int pressed = 0; !stop.isEmpty(); ++pressed) {
-        QVERIFY2(pressed < MostStops, qPrintable(stop + " never had the keyboard"));
-        events.forget();
-        m_program->key(way);
-        QVERIFY2(events.waitFor(focused({})), qPrintable("no stop after " + way));
-        const QList<QJsonObject>& now = events.heard();
-        if (std::any_of(now.begin(), now.end(), focused(stop))) {
-            break;
-        }
-    }
+    QVERIFY(stop.isEmpty() || reach(events, way, stop));
     // What reaching the control told stays to be heard where no key follows.
     if (!keys.isEmpty()) {
         events.forget();
@@ -527,6 +568,136 @@ void TestAtspi::everyChangeIsHeard()
         QVERIFY2(events.waitFor([&](const QJsonObject& event) { return heard.matches(event); }),
                  qPrintable("not heard: " + heard.text() + "\nheard:\n" + events.listing()));
     }
+    // All that a screen reader was sent, for whoever reads the test's output.
+    qInfo().noquote() << "heard:\n" + events.listing();
+}
+
+// A change told in words leaves nothing in the tree: before Qt 6.8 the notification that told
+// it goes again once it has shown, with its words, which is when a screen reader speaks it.
+void TestAtspi::nothingToldStaysBehind()
+{
+    Events& events = *m_events;
+    const QString words = "Spacing 21 px: 28 rows, 38 columns";
+    m_program->key("Right");
+    const Heard spoken = told(words, "Grid spacing");
+    QVERIFY2(events.waitFor([&](const QJsonObject& event) { return spoken.matches(event); }),
+             qPrintable("not heard: " + spoken.text() + "\nheard:\n" + events.listing()));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    const Heard gone{"object:state-changed:showing", words, words, 0};
+    QVERIFY2(events.waitFor([&](const QJsonObject& event) { return gone.matches(event); }),
+             qPrintable("not heard: " + gone.text() + "\nheard:\n" + events.listing()));
+#endif
+    const QJsonArray tree = client({"tree"}).toArray();
+    QVERIFY(!tree.isEmpty());
+    for (const QJsonValue& value : tree) {
+        const QJsonObject node = value.toObject();
+        QVERIFY2(node["role"].toString() != "notification" && node["name"].toString() != words,
+                 qPrintable(node["role"].toString() + " '" + node["name"].toString() + "'"));
+    }
+}
+
+void TestAtspi::fieldTellsItsCaretAndSelection_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "=N" sets the spacing through the client
+    QTest::addColumn<QStringList>("told"); // the field's text events, up to Tab away from it
+
+    // Reached by Tab, "20 px" is all selected with the caret at its end.
+    QTest::newRow("Shift+Left: the selection shrinks, the caret moves")
+        << QStringList{"shift+Left"}
+        << QStringList{"selection-changed", "caret-moved 4", "selection-changed"};
+    QTest::newRow("Home: the selection goes, the caret moves")
+        << QStringList{"Home"} << QStringList{"selection-changed", "caret-moved 0"};
+    QTest::newRow("End at the end: the selection goes, the caret stays")
+        << QStringList{"End"} << QStringList{"selection-changed"};
+    QTest::newRow("Right with nothing selected: the caret alone moves")
+        << QStringList{"Home", "Right"}
+        << QStringList{"selection-changed", "caret-moved 0", "caret-moved 1"};
+    QTest::newRow("Shift+End at the end: nothing changes")
+        << QStringList{"shift+End"} << QStringList{"selection-changed"};
+    QTest::newRow("a new text: the old one goes, the selection with it, the caret to its start")
+        << QStringList{"=21"}
+        << QStringList{"delete '20 px' at 0", "insert '21 px' at 0", "selection-changed",
+                       "caret-moved 0"};
+    QTest::newRow("a new text with the caret at its start already: no move")
+        << QStringList{"Home", "=21"}
+        << QStringList{"selection-changed", "caret-moved 0", "delete '20 px' at 0",
+                       "insert '21 px' at 0"};
+}
+
+// The field's text events as a screen reader hears them while the user moves and selects in it
+// and while its text changes: a selection change where what is selected changes, a caret move,
+// to the caret's new offset, where it moves, and nothing else.
+void TestAtspi::fieldTellsItsCaretAndSelection()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, told);
+
+    const QString field = "Grid Size";
+    Events& events = *m_events;
+    QVERIFY(reach(events, "Tab", field));
+    // What reaching the field told is the row's above.
+    QVERIFY(events.waitFor([&](const QJsonObject& event) {
+        return event["type"] == "object:text-caret-moved" && event["detail1"] == 5;
+    }));
+    events.forget();
+    for (const QString& key : keys) {
+        if (key.startsWith('=')) {
+            QCOMPARE(client({"value", "Grid spacing", "scroll_bar", key.mid(1)})["value"],
+                     QJsonValue(key.mid(1).toDouble()));
+        } else {
+            m_program->key(key);
+        }
+    }
+    // Everything the field sent before the keyboard left it has been heard once Exit has it.
+    m_program->key("Tab");
+    QVERIFY(events.waitFor(focused("Exit")));
+    QStringList heard;
+    for (const QJsonObject& event : events.heard()) {
+        const QString type = event["type"].toString();
+        if (event["source"]["name"] != field || !type.startsWith("object:text-")) {
+            continue;
+        }
+        if (type == "object:text-caret-moved") {
+            heard << "caret-moved " + QString::number(event["detail1"].toInt());
+        } else if (type.startsWith("object:text-changed:")) {
+            heard << type.mid(QStringLiteral("object:text-changed:").size()) + " '" +
+                         event["data"].toString() + "' at " +
+                         QString::number(event["detail1"].toInt());
+        } else {
+            heard << type.mid(QStringLiteral("object:text-").size());
+        }
+    }
+    QCOMPARE(heard, told);
+}
+
+// A new background changes the descriptions of the swatch it leaves, of the one it takes and of
+// the canvas; every other swatch is described as it was, and is not sent as changed.
+void TestAtspi::onlyWhatChangedIsSentAsChanged()
+{
+    Events& events = *m_events;
+    QVERIFY(reach(events, "Tab", "Maroon"));
+    events.forget();
+    m_program->key("space");
+    const Heard spoken = told("Maroon for the background", "Maroon");
+    QVERIFY2(events.waitFor([&](const QJsonObject& event) { return spoken.matches(event); }),
+             qPrintable("not heard: " + spoken.text() + "\nheard:\n" + events.listing()));
+    QStringList changed;
+    for (const QJsonObject& event : events.heard()) {
+        const QString type = event["type"].toString();
+        if (type == "object:property-change:accessible-description" ||
+            type == "object:property-change:accessible-name") {
+            changed << type.mid(QStringLiteral("object:property-change:accessible-").size()) +
+                           " of " + event["source"]["name"].toString();
+        }
+    }
+    QStringList expected{"description of Grid", "description of Maroon", "description of White"};
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The notification that tells it takes its words as its name.
+    expected << "name of Maroon for the background";
+#endif
+    changed.sort();
+    expected.sort();
+    QCOMPARE(changed, expected);
 }
 
 int main(int argc, char* argv[])

@@ -216,6 +216,8 @@ private slots:
     void focusIsShownAtStart();
     void canvasShowsTheKeyboardOnItsBorderAlone();
     void exitsAccessKeyIsItsKeyBinding();
+    void arrayElementsTellTheirPlace_data();
+    void arrayElementsTellTheirPlace();
 
 private:
     runtime::testing::Session m_runtime;
@@ -1119,6 +1121,66 @@ void TestForm1::exitsAccessKeyIsItsKeyBinding()
     QCOMPARE(place(window.Option1[1]), QStringLiteral("2 of 2"));
     QCOMPARE(place(window.Option2[0]), QStringLiteral("1 of 2"));
     QCOMPARE(place(window.HScroll1), QString());
+#endif
+}
+
+void TestForm1::arrayElementsTellTheirPlace_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("described"); // the description, as Qt 6.8 tells it
+    QTest::addColumn<QString>("told");      // and before 6.8, with the place at its end
+
+    const QString swatch = "Click for the background, right-click for the lines.";
+    QTest::newRow("the first swatch in the keyboard's order")
+        << "Pic(17)"
+        << "1 of 18" << swatch << swatch + " 1 of 18";
+    QTest::newRow("a swatch in use") << "Pic(1)"
+                                     << "17 of 18" << swatch + " In use for the background."
+                                     << swatch + " In use for the background. 17 of 18";
+    QTest::newRow("an option without a description") << "Option1(1)"
+                                                     << "2 of 2"
+                                                     << ""
+                                                     << "2 of 2";
+    QTest::newRow("another array's first") << "Option2(0)"
+                                           << "1 of 2"
+                                           << ""
+                                           << "1 of 2";
+    QTest::newRow("no array, no place") << "Combo1"
+                                        << ""
+                                        << "In pixels"
+                                        << "In pixels";
+}
+
+// Where each element of a control array stands among its elements, in the keyboard's order:
+// from Qt 6.8 in its attributes, before 6.8 at the end of its description, where Orca 43 reads
+// it.
+void TestForm1::arrayElementsTellTheirPlace()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, place);
+    QFETCH(QString, described);
+    QFETCH(QString, told);
+
+    Form1 window;
+    window.Show();
+    QAccessibleInterface* shown = accessible(widgetOf(window)->findChild<QWidget*>(control));
+    QVERIFY(shown != nullptr);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    Q_UNUSED(told);
+    QCOMPARE(shown->text(QAccessible::Description), described);
+    QAccessibleAttributesInterface* attributes = shown->attributesInterface();
+    const auto custom = attributes != nullptr
+                            ? attributes->attributeValue(QAccessible::Attribute::Custom)
+                                  .value<QHash<QString, QString>>()
+                            : QHash<QString, QString>();
+    QCOMPARE(custom.isEmpty() ? QString()
+                              : custom.value("posinset") + " of " + custom.value("setsize"),
+             place);
+#else
+    Q_UNUSED(described);
+    Q_UNUSED(place);
+    QCOMPARE(shown->text(QAccessible::Description), told);
 #endif
 }
 

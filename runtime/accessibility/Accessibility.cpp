@@ -33,6 +33,13 @@ bool inListPopup(const QObject* object)
            qobject_cast<const QComboBox*>(view->window()->parentWidget()) != nullptr;
 }
 
+// A control of a form: Qt's own windows (its message boxes and dialogs) keep Qt's own interfaces,
+// which tell what ours do not (a dialog's default button, for one).
+bool onForm(const QWidget* widget)
+{
+    return dynamic_cast<const FormWindow*>(widget->window()) != nullptr;
+}
+
 // Asked for each class of the object from the most derived up, before Qt's own factories.
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
@@ -48,10 +55,10 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     if (auto* field = dynamic_cast<FieldWidget*>(object)) {
         return new FieldAccessible(field);
     }
-    if (auto* button = qobject_cast<QPushButton*>(object)) {
+    if (auto* button = qobject_cast<QPushButton*>(object); button != nullptr && onForm(button)) {
         return new ButtonAccessible(button, QAccessible::Button);
     }
-    if (auto* option = qobject_cast<QRadioButton*>(object)) {
+    if (auto* option = qobject_cast<QRadioButton*>(object); option != nullptr && onForm(option)) {
         return new ButtonAccessible(option, QAccessible::RadioButton);
     }
     if (auto* notice = dynamic_cast<NoticeWidget*>(object)) {
@@ -60,7 +67,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     if (inListPopup(object)) {
         return new PopupViewportAccessible(static_cast<QWidget*>(object));
     }
-    if (auto* list = qobject_cast<QComboBox*>(object); list != nullptr && !list->isEditable()) {
+    if (auto* list = qobject_cast<QComboBox*>(object);
+        list != nullptr && !list->isEditable() && onForm(list)) {
         return new ComboBoxAccessible(list);
     }
     return nullptr;

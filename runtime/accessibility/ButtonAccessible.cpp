@@ -78,6 +78,11 @@ QString ButtonAccessible::text(QAccessible::Text text) const
     if (text == QAccessible::Accelerator) {
         return QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
     }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (text == QAccessible::Description) {
+        return withPosition(widget(), QAccessibleWidget::text(text));
+    }
+#endif
     return QAccessibleWidget::text(text);
 }
 

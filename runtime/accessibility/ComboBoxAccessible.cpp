@@ -60,6 +60,9 @@ int ComboBoxAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QStringList ComboBoxAccessible::actionNames() const
 {
+    if (!list()->isEnabled()) {
+        return QAccessibleWidget::actionNames();
+    }
     return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
 }
 
@@ -74,7 +77,9 @@ QString ComboBoxAccessible::localizedActionDescription(const QString& name) cons
 void ComboBoxAccessible::doAction(const QString& name)
 {
     if (name == showMenuAction() || name == pressAction()) {
-        list()->showPopup();
+        if (list()->isEnabled()) {
+            list()->showPopup();
+        }
     } else {
         QAccessibleWidget::doAction(name);
     }

@@ -38,6 +38,14 @@ QVariant WidgetAccessible::attributeValue(QAccessible::Attribute key) const
 }
 #endif
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+QString WidgetAccessible::text(QAccessible::Text text) const
+{
+    const QString told = QAccessibleWidget::text(text);
+    return text == QAccessible::Description ? withPosition(widget(), told) : told;
+}
+#endif
+
 std::vector<QAccessibleInterface*> WidgetAccessible::shownChildren() const
 {
     std::vector<QAccessibleInterface*> shown;

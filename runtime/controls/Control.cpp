@@ -153,13 +153,19 @@ std::string Control::accessibleName() const
 {
     return m_widget->accessibleName().toStdString();
 }
+// Qt tells assistive technology of a change on every call, 6.4 and 6.8 alike: only a new text
+// is one.
 void Control::setAccessibleName(const std::string& name)
 {
-    m_widget->setAccessibleName(qt(name));
+    if (m_widget->accessibleName() != qt(name)) {
+        m_widget->setAccessibleName(qt(name));
+    }
 }
 void Control::setAccessibleDescription(const std::string& description)
 {
-    m_widget->setAccessibleDescription(qt(description));
+    if (m_widget->accessibleDescription() != qt(description)) {
+        m_widget->setAccessibleDescription(qt(description));
+    }
 }
 
 void Control::bindOnce(EventKind event, bool alreadyBound)

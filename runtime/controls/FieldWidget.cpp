@@ -36,12 +36,31 @@ void FieldWidget::setText(const QString& text)
         return;
     }
     const QString old = std::exchange(m_text, text);
+    const bool hadSelection = hasSelection();
+    const bool caretMoved = m_caret != 0;
     m_anchor = m_caret = 0;
     fitText();
     update();
-    // What a screen reader reads out of a text field that changes: the text gone, the text come.
+    // What a screen reader reads out of a text field that changes: the text gone, the text come,
+    // and, as the field drops them, the selection and where the caret was.
     QAccessibleTextUpdateEvent changed(this, 0, old, m_text);
+    changed.setCursorPosition(m_caret);
     QAccessible::updateAccessibility(&changed);
+    tellSelection(hadSelection, caretMoved);
+}
+
+void FieldWidget::tellSelection(bool selectionChanged, bool caretMoved)
+{
+    // As a line edit tells them: the selection first, then the caret, each only where it changed.
+    if (selectionChanged) {
+        QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
+        selected.setCursorPosition(m_caret);
+        QAccessible::updateAccessibility(&selected);
+    }
+    if (caretMoved) {
+        QAccessibleTextCursorEvent moved(this, m_caret);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 QString FieldWidget::selectedText() const
@@ -59,20 +78,17 @@ void FieldWidget::select(int anchor, int caret)
     if (anchor == m_anchor && caret == m_caret) {
         return;
     }
-    const bool selectionChanged =
-        std::minmax(anchor, caret) != std::minmax(m_anchor, m_caret) || hasSelection();
+    const int start = selectionStart();
+    const int end = selectionEnd();
+    const bool hadSelection = hasSelection();
     const bool caretMoved = caret != m_caret;
     m_anchor = anchor;
     m_caret = caret;
     update();
-    if (selectionChanged) {
-        QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
-        selected.setCursorPosition(m_caret);
-        QAccessible::updateAccessibility(&selected);
-    } else if (caretMoved) {
-        QAccessibleTextCursorEvent moved(this, m_caret);
-        QAccessible::updateAccessibility(&moved);
-    }
+    // No selection is the same wherever the caret is.
+    const bool selectionChanged =
+        (hadSelection || hasSelection()) && (start != selectionStart() || end != selectionEnd());
+    tellSelection(selectionChanged, caretMoved);
 }
 
 void FieldWidget::copy() const

@@ -2,6 +2,7 @@
 #include "private/PositionInSet.h"
 
 #include <QHash>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
@@ -37,6 +38,22 @@ QVariant positionAttributes(const QWidget* widget)
     return QVariant::fromValue(
         QHash<QString, QString>{{QStringLiteral("posinset"), QString::number(position->position)},
                                 {QStringLiteral("setsize"), QString::number(position->size)}});
+}
+#else
+QString withPosition(const QWidget* widget, const QString& description)
+{
+    const std::optional<PositionInSet> position = positionInSet(widget);
+    if (!position) {
+        return description;
+    }
+    QString place = QStringLiteral("%1 of %2").arg(position->position).arg(position->size);
+    if (description.isEmpty()) {
+        return place;
+    }
+    // A sentence of its own after the description's last.
+    const QString after =
+        description.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ");
+    return description + after + place;
 }
 #endif
 

@@ -10,7 +10,8 @@ namespace runtime {
 // A command or option button as assistive technology sees it: as Qt's own, with its access key
 // given as screen readers read a key binding ("<mnemonic>;<full path>;<accelerator>", in GTK's
 // notation: Alt and the underlined letter press it anywhere in the window, so it is its
-// accelerator too), and, from Qt 6.8, its place in its control array.
+// accelerator too), and its place in its control array: in its attributes from Qt 6.8, before
+// it at the end of its description.
 class ButtonAccessible final : public QAccessibleWidget
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     ,

@@ -10,8 +10,9 @@
 namespace runtime {
 
 // What assistive technology sees of a widget of the run-time's own: the role it is given, the
-// actions it offers, its place in its control array (Qt 6.8 on), and its children less the
-// hidden ones, which no user ever meets.
+// actions it offers, its place in its control array (in its attributes from Qt 6.8, before it
+// at the end of its description), and its children less the hidden ones, which no user ever
+// meets.
 class WidgetAccessible final : public QAccessibleWidget
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     ,
@@ -26,6 +27,8 @@ public:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QList<QAccessible::Attribute> attributeKeys() const override;
     QVariant attributeValue(QAccessible::Attribute key) const override;
+#else
+    QString text(QAccessible::Text text) const override;
 #endif
 
     int childCount() const override;

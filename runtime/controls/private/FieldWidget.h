@@ -61,6 +61,8 @@ private:
     // Whether the field answers the key itself, before any window shortcut.
     static bool ownKey(const QKeyEvent& key);
     void fitText();
+    // Tells assistive technology of a new selection or caret.
+    void tellSelection(bool selectionChanged, bool caretMoved);
 
     QString m_text;
     // The field's font, fitted to the text.

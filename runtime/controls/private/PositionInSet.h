@@ -6,6 +6,7 @@
 #include <optional>
 
 class QWidget;
+class QString;
 class QVariant;
 
 namespace runtime {
@@ -24,6 +25,10 @@ std::optional<PositionInSet> positionInSet(const QWidget* widget);
 // The position as the object attributes screen readers read ("posinset", "setsize"), for
 // QAccessibleAttributesInterface's custom attributes; an empty value where there is none.
 QVariant positionAttributes(const QWidget* widget);
+#else
+// Before 6.8 assistive technology reads no attributes: the position ends the description, which
+// screen readers read after the name ("3 of 18", or "... lines. 3 of 18").
+QString withPosition(const QWidget* widget, const QString& description);
 #endif
 
 } // namespace runtime

@@ -168,15 +168,7 @@ public:
     // The output, in its device pixels.
     QImage screenshot() const
     {
-        QProcess grim;
-        grim.setProcessEnvironment(m_environment);
-        grim.start("grim", {"-t", "ppm", "-"});
-        if (!grim.waitForFinished(ActionTimeout)) {
-            grim.kill();
-            grim.waitForFinished();
-            return {};
-        }
-        return QImage::fromData(grim.readAllStandardOutput(), "PPM")
+        return QImage::fromData(outputOf(m_environment, "grim", {"-t", "ppm", "-"}), "PPM")
             .convertToFormat(QImage::Format_RGB32);
     }
 
@@ -255,18 +247,11 @@ private:
 };
 
 // The program under test, in its window, at the output's top-left corner.
-class WaylandProgram {
+class WaylandProgram : public ProgramProcess {
 public:
     explicit WaylandProgram(double scale)
         : m_scale(scale)
     {
-    }
-    ~WaylandProgram()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
     }
 
     bool start(const QProcessEnvironment& extra = {})
@@ -324,15 +309,7 @@ public:
     // What the clipboard holds as that type, read by another client.
     QByteArray clipboard(const QString& type) const
     {
-        QProcess paste;
-        paste.setProcessEnvironment(wayland->environment());
-        paste.start("wl-paste", {"--no-newline", "--type", type});
-        if (!paste.waitForFinished(ActionTimeout)) {
-            paste.kill();
-            paste.waitForFinished();
-            return {};
-        }
-        return paste.readAllStandardOutput();
+        return outputOf(wayland->environment(), "wl-paste", {"--no-newline", "--type", type});
     }
 
     // Waits until the program has stopped working: its processor time and the windows' titles
@@ -347,15 +324,6 @@ public:
             4 * ActionTimeout);
     }
 
-    bool finished()
-    {
-        return m_process.state() == QProcess::NotRunning ||
-               m_process.waitForFinished(4 * ActionTimeout);
-    }
-    int exitCode() const { return m_process.exitCode(); }
-    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
 private:
     QJsonObject window() const
     {
@@ -365,21 +333,13 @@ private:
     int edge(int logical) const { return static_cast<int>(std::floor(logical * m_scale + 0.5)); }
 
     double m_scale = 1;
-    QProcess m_process;
     qint64 m_id = 0;
 };
 
 // Promptly, with status 0, and without a word beyond the known noise.
 inline void endedWell(WaylandProgram& program)
 {
-    QVERIFY(program.finished());
-    const QString errors = withoutKnownNoise(program.errors());
-    if (!errors.isEmpty()) {
-        qInfo("the program printed:\n%s", qPrintable(errors));
-        QFAIL("the program printed warnings or reports");
-    }
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    endedWell(program, &withoutKnownNoise);
 }
 
 // Whether Qt's Wayland plug-in (qt6-wayland) is installed: a system without it runs no Wayland

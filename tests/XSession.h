@@ -40,6 +40,21 @@ inline QString run(const QProcessEnvironment& environment, const QString& progra
     return output;
 }
 
+// Runs a command to its end and returns all it printed; nothing if it did not end in time.
+inline QByteArray outputOf(const QProcessEnvironment& environment, const QString& program,
+                           const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(ActionTimeout)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
 // The first line a process prints, without its line break; empty if it prints none in time.
 inline QByteArray firstLine(QProcess& process)
 {
@@ -170,10 +185,14 @@ private:
 
 inline XSession* session = nullptr;
 
-// The program under test, in its window.
-class Program {
+// The program's process as a test runs it, in whatever session: killed if still running when
+// the test is done with it.
+class ProgramProcess {
 public:
-    ~Program()
+    ProgramProcess() = default;
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+    ~ProgramProcess()
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
@@ -181,6 +200,23 @@ public:
         }
     }
 
+    bool finished()
+    {
+        return m_process.state() == QProcess::NotRunning ||
+               m_process.waitForFinished(4 * ActionTimeout);
+    }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+
+protected:
+    QProcess m_process;
+};
+
+// The program under test, in its window.
+class Program : public ProgramProcess {
+public:
     // `wrapper` runs the program, as /usr/bin/time does; `extra` adds to its environment.
     bool start(const QStringList& wrapper = {}, const QProcessEnvironment& extra = {},
                const QStringList& arguments = {})
@@ -338,16 +374,6 @@ public:
         return staysTheSame([&] { return processorTime(m_pid) + '|' + title(); }, timeout);
     }
 
-    bool finished()
-    {
-        return m_process.state() == QProcess::NotRunning ||
-               m_process.waitForFinished(4 * ActionTimeout);
-    }
-    bool running() const { return m_process.state() != QProcess::NotRunning; }
-    int exitCode() const { return m_process.exitCode(); }
-    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
 private:
     bool launch(const QStringList& wrapper, const QProcessEnvironment& extra,
                 const QStringList& arguments)
@@ -372,19 +398,18 @@ private:
             QImage::Format_RGB32);
     }
 
-    // User and system time so far, in clock ticks, from /proc.
-    QProcess m_process;
     QString m_window;
     qint64 m_pid = 0;
     bool m_overLimit = false;
 };
 
 // Promptly, with status 0, and without a word: whatever the program printed is a warning or a
-// sanitizer's report.
-inline void endedWell(Program& program)
+// sanitizer's report. `noise`, where given, takes out of it what is known to be printed through
+// no fault of the program.
+inline void endedWell(ProgramProcess& program, QString (*noise)(const QString&) = nullptr)
 {
     QVERIFY(program.finished());
-    const QString errors = program.errors();
+    const QString errors = noise != nullptr ? noise(program.errors()) : program.errors();
     if (!errors.isEmpty()) {
         // Printed apart: a failure message is cut short.
         qInfo("the program printed:\n%s", qPrintable(errors));

@@ -187,6 +187,8 @@ private slots:
     void captionsFitTheirControls();
     void captionsShowWhole_data();
     void captionsShowWhole();
+    void runCommandFacesNeedNoNarrowing_data();
+    void runCommandFacesNeedNoNarrowing();
     void tabOrderFollowsTheStoredIndexes();
     void resizing_data();
     void resizing();
@@ -389,6 +391,48 @@ void TestForm1::captionsShowWhole()
                             .arg(whole.width())
                             .arg(QFontInfo(widget->font()).family())
                             .arg(widget->width())));
+}
+
+void TestForm1::runCommandFacesNeedNoNarrowing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("Grid Size, Tahoma's widths") << "Label1"
+                                                << "DejaVu Sans Condensed";
+    QTest::newRow("Thickness, Arial Narrow's") << "lblLineThickness"
+                                               << "Liberation Sans Narrow";
+    QTest::newRow("Dashed, Arial Narrow's") << "Option2(1)"
+                                            << "Liberation Sans Narrow";
+    QTest::newRow("Solid, Arial Narrow's") << "Option2(0)"
+                                           << "Liberation Sans Narrow";
+    QTest::newRow("px, the window's font") << "Option1(0)"
+                                           << "Liberation Sans";
+    QTest::newRow("mm, the window's font") << "Option1(1)"
+                                           << "Liberation Sans";
+    QTest::newRow("E&xit, the window's font") << "Com_Exit"
+                                              << "Liberation Sans";
+    QTest::newRow("Controls, the window's font") << "Frame1"
+                                                 << "Liberation Sans";
+}
+
+// With the faces the run command installs, each caption is drawn in the face of its stored
+// font's widths, as wide as it was made: a fallback face, narrowed until it fits, would show
+// whole too, and pass the checks above.
+void TestForm1::runCommandFacesNeedNoNarrowing()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, family);
+    if (qEnvironmentVariable("ZORVANTI_TEST_FONTS") != QLatin1String("run_command")) {
+        QSKIP("for the faces the run command installs, alone (ZORVANTI_TEST_FONTS=run_command)");
+    }
+    Form1 window;
+    window.Show();
+    const auto* widget = widgetOf(window)->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    const QFont font = widget->font();
+    QCOMPARE(QFontInfo(font).family(), family);
+    QVERIFY2(font.stretch() == QFont::AnyStretch || font.stretch() == QFont::Unstretched,
+             qPrintable(QStringLiteral("narrowed to a stretch of %1").arg(font.stretch())));
 }
 
 void TestForm1::tabOrderFollowsTheStoredIndexes()

@@ -75,6 +75,26 @@ bool dialogShown(const QString& title)
             }).isEmpty();
 }
 
+// Whether a window of that title is open at all, with the keyboard's focus or not.
+bool dialogOpen(const QString& title)
+{
+    return !testing::findWindow([&](const QJsonObject& node) {
+                return node.value("name").toString().startsWith(title);
+            }).isEmpty();
+}
+
+// What there is to see when a file does not come: the windows, what the folder holds (a file
+// being written is there under a hidden name of its own), and what the program printed.
+QString whatThereIs(WaylandProgram& program, const QString& folder)
+{
+    return QStringLiteral("windows: %1; the folder holds: %2; the program printed: %3")
+        .arg(windowTitles().join(", "),
+             QDir(folder)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                 .join(", "),
+             testing::withoutKnownNoise(program.errors()));
+}
+
 } // namespace
 
 class TestWayland : public QObject {
@@ -177,17 +197,29 @@ void TestWayland::savesAndPrints()
     QVERIFY(program.settled());
     // The name offered is replaced; the extension comes with it.
     program.send(Keys().key("ctrl+a").text("saved-on-wayland").key("Return"));
+    // The dialog takes the name and closes, and only then does the program make the picture and
+    // write the file, under its name once whole: each in its time, which a busy machine makes
+    // long, not within one from the keys.
+    QVERIFY2(QTest::qWaitFor([] { return !dialogOpen(QStringLiteral("Save Image")); },
+                             4 * ActionTimeout),
+             qPrintable("the dialog stayed; " + whatThereIs(program, home.path())));
     const QString saved = QDir(home.path()).filePath("saved-on-wayland.png");
-    QTRY_VERIFY_WITH_TIMEOUT(!QImage(saved).isNull(), ActionTimeout);
+    QImage image;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     image = QImage(saved);
+                     return !image.isNull();
+                 },
+                 4 * ActionTimeout),
+             qPrintable(QStringLiteral("no %1; ").arg(saved) + whatThereIs(program, home.path())));
     const QImage shot = program.screenshot();
     const QRect interior = canvasInterior(shot.size(), scale);
-    QCOMPARE(QImage(saved)
-                 .convertToFormat(QImage::Format_RGB32)
-                 .copy(QRect(QPoint(0, 0), interior.size())),
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), interior.size())),
              shot.copy(interior));
 
+    // The program takes the key once done with the file, its folder flushed too.
     program.key("ctrl+p");
-    QTRY_VERIFY_WITH_TIMEOUT(dialogShown(QStringLiteral("Print")), ActionTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogShown(QStringLiteral("Print")), 4 * ActionTimeout);
     QVERIFY(program.settled());
     // Without a print server the dialog prints to a file, named in its "Output file" field,
     // which offers the home folder. A name is added to it: a whole path typed anew would bring
@@ -202,15 +234,8 @@ void TestWayland::savesAndPrints()
             return pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF");
         },
         4 * ActionTimeout);
-    QVERIFY2(
-        written,
-        qPrintable(
-            QStringLiteral("no %1; windows: %2; the home folder holds: %3; "
-                           "the program printed: %4")
-                .arg(
-                    printed, windowTitles().join(", "),
-                    QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", "),
-                    testing::withoutKnownNoise(program.errors()))));
+    QVERIFY2(written, qPrintable(QStringLiteral("no %1; ").arg(printed) +
+                                 whatThereIs(program, home.path())));
     // One sheet of grid paper.
     QVERIFY(testing::run(testing::wayland->environment(), "pdfinfo", {printed})
                 .contains(QRegularExpression("^Pages: +1$", QRegularExpression::MultilineOption)));

@@ -2,20 +2,17 @@
 #include "runtime/Dialogs.h"
 
 #include "private/DialogAnswers.h"
+#include "private/MessageBoxFit.h"
 #include "private/Widgets.h"
 #include "runtime/Form.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -36,57 +33,6 @@ QString& saveFolder()
 QString qt(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-// The text with every run without a space (a file's long name, say) wider than `width` at
-// `metrics` cut to that width, its middle left out.
-QString withRunsWithin(const QString& text, const QFontMetrics& metrics, int width)
-{
-    static const QRegularExpression run(QStringLiteral("\\S+"));
-    QString fitted;
-    qsizetype from = 0;
-    for (auto found = run.globalMatch(text); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        fitted += QStringView(text).mid(from, match.capturedStart() - from);
-        fitted += metrics.horizontalAdvance(match.captured()) > width
-                      ? metrics.elidedText(match.captured(), Qt::ElideMiddle, width)
-                      : match.captured();
-        from = match.capturedEnd();
-    }
-    return fitted + QStringView(text).mid(from);
-}
-
-// A message box always fits on its screen, text, buttons and all. Qt keeps it within the
-// screen's width and wraps its text at spaces, but a run without one would be cut off at the
-// box's edge: once the box is shown and Qt has given its text a width, such a run loses its
-// middle, and the whole text stays in the box's details. Then the box, placed over its window
-// (which may reach beyond the screen), is moved onto the screen.
-void fitOnScreen(QMessageBox& box, const QString& text, int tries = 3)
-{
-    QTimer::singleShot(0, &box, [&box, text, tries] {
-        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (label != nullptr && tries > 0) {
-            const QString shown = box.text();
-            const QString fitted =
-                withRunsWithin(shown, label->fontMetrics(), label->contentsRect().width());
-            if (fitted != shown) {
-                box.setText(fitted);
-                box.setDetailedText(text);
-                // Laid out anew for the new text, which may narrow it again.
-                fitOnScreen(box, text, tries - 1);
-                return;
-            }
-        }
-        const QRect room = box.screen()->availableGeometry();
-        const QRect frame = box.frameGeometry();
-        const QPoint inside(std::clamp(frame.left(), room.left(),
-                                       std::max(room.left(), room.right() + 1 - frame.width())),
-                            std::clamp(frame.top(), room.top(),
-                                       std::max(room.top(), room.bottom() + 1 - frame.height())));
-        if (inside != frame.topLeft()) {
-            box.move(box.pos() + inside - frame.topLeft());
-        }
-    });
 }
 
 } // namespace
@@ -144,7 +90,7 @@ void MsgBox(const Form& owner, const std::string& title, const std::string& text
                                                                   : QMessageBox::Information;
     QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, detail::widgetOf(owner));
     box.setTextFormat(Qt::PlainText);
-    fitOnScreen(box, qt(text));
+    detail::fitOnScreen(box, qt(text));
     box.exec();
 }
 

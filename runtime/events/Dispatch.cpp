@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "private/Dispatch.h"
 
+#include "private/MessageBoxFit.h"
 #include "private/PendingEvents.h"
 #include "private/ProcedureScope.h"
 #include "private/Session.h"
@@ -100,8 +101,12 @@ void showUntrappedError(const RuntimeError& error)
 {
     std::fprintf(stderr, "%s\n", error.report().c_str());
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        QMessageBox::critical(nullptr, QApplication::applicationName(),
-                              QString::fromStdString(error.report()));
+        const QString text = QString::fromStdString(error.report());
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        fitOnScreen(box, text);
+        box.exec();
     }
 }
 

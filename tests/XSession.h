@@ -22,24 +22,6 @@ namespace testing {
 inline constexpr int StartTimeout = 20000;
 inline constexpr int ActionTimeout = 10000;
 
-// Runs a command to its end and returns what it printed, without the final line break.
-inline QString run(const QProcessEnvironment& environment, const QString& program,
-                   const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(ActionTimeout)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    while (output.endsWith('\n')) {
-        output.chop(1);
-    }
-    return output;
-}
-
 // Runs a command to its end and returns all it printed; nothing if it did not end in time.
 inline QByteArray outputOf(const QProcessEnvironment& environment, const QString& program,
                            const QStringList& arguments)
@@ -53,6 +35,17 @@ inline QByteArray outputOf(const QProcessEnvironment& environment, const QString
         return {};
     }
     return process.readAllStandardOutput();
+}
+
+// The same as text, without the final line break.
+inline QString run(const QProcessEnvironment& environment, const QString& program,
+                   const QStringList& arguments)
+{
+    QString output = QString::fromLocal8Bit(outputOf(environment, program, arguments));
+    while (output.endsWith('\n')) {
+        output.chop(1);
+    }
+    return output;
 }
 
 // The first line a process prints, without its line break; empty if it prints none in time.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "private/ButtonAccessible.h"
 
-#include "private/PositionInSet.h"
-
 #include <QAbstractButton>
 #include <QKeySequence>
 
@@ -34,31 +32,9 @@ QString gtkNotation(const QKeySequence& keys)
 } // namespace
 
 ButtonAccessible::ButtonAccessible(QAbstractButton* button, QAccessible::Role role)
-    : QAccessibleWidget(button, role)
+    : PlacedAccessible(button, role)
 {
 }
-
-void* ButtonAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (type == QAccessible::AttributesInterface && positionInSet(widget())) {
-        return static_cast<QAccessibleAttributesInterface*>(this);
-    }
-#endif
-    return QAccessibleWidget::interface_cast(type);
-}
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-QList<QAccessible::Attribute> ButtonAccessible::attributeKeys() const
-{
-    return {QAccessible::Attribute::Custom};
-}
-
-QVariant ButtonAccessible::attributeValue(QAccessible::Attribute key) const
-{
-    return key == QAccessible::Attribute::Custom ? positionAttributes(widget()) : QVariant();
-}
-#endif
 
 QAbstractButton* ButtonAccessible::button() const
 {
@@ -78,12 +54,7 @@ QString ButtonAccessible::text(QAccessible::Text text) const
     if (text == QAccessible::Accelerator) {
         return QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
     }
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (text == QAccessible::Description) {
-        return withPosition(widget(), QAccessibleWidget::text(text));
-    }
-#endif
-    return QAccessibleWidget::text(text);
+    return PlacedAccessible::text(text);
 }
 
 QAccessible::State ButtonAccessible::state() const

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "private/WidgetAccessible.h"
 
-#include "private/PositionInSet.h"
-
 #include <QWidget>
 
 #include <algorithm>
@@ -11,40 +9,10 @@ namespace runtime {
 
 WidgetAccessible::WidgetAccessible(QWidget* widget, QAccessible::Role role,
                                    const std::vector<NamedAction>* actions)
-    : QAccessibleWidget(widget, role)
+    : PlacedAccessible(widget, role)
     , m_actions(actions)
 {
 }
-
-void* WidgetAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (type == QAccessible::AttributesInterface && positionInSet(widget())) {
-        return static_cast<QAccessibleAttributesInterface*>(this);
-    }
-#endif
-    return QAccessibleWidget::interface_cast(type);
-}
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-QList<QAccessible::Attribute> WidgetAccessible::attributeKeys() const
-{
-    return {QAccessible::Attribute::Custom};
-}
-
-QVariant WidgetAccessible::attributeValue(QAccessible::Attribute key) const
-{
-    return key == QAccessible::Attribute::Custom ? positionAttributes(widget()) : QVariant();
-}
-#endif
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-QString WidgetAccessible::text(QAccessible::Text text) const
-{
-    const QString told = QAccessibleWidget::text(text);
-    return text == QAccessible::Description ? withPosition(widget(), told) : told;
-}
-#endif
 
 std::vector<QAccessibleInterface*> WidgetAccessible::shownChildren() const
 {

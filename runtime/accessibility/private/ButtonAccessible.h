@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QAccessibleWidget>
+#include "private/PlacedAccessible.h"
 
 class QAbstractButton;
 
@@ -12,20 +12,9 @@ namespace runtime {
 // notation: Alt and the underlined letter press it anywhere in the window, so it is its
 // accelerator too), and its place in its control array: in its attributes from Qt 6.8, before
 // it at the end of its description.
-class ButtonAccessible final : public QAccessibleWidget
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    ,
-                               public QAccessibleAttributesInterface
-#endif
-{
+class ButtonAccessible final : public PlacedAccessible {
 public:
     ButtonAccessible(QAbstractButton* button, QAccessible::Role role);
-
-    void* interface_cast(QAccessible::InterfaceType type) override;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QList<QAccessible::Attribute> attributeKeys() const override;
-    QVariant attributeValue(QAccessible::Attribute key) const override;
-#endif
 
     QString text(QAccessible::Text text) const override;
     QAccessible::State state() const override;

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "private/NamedAction.h"
-
-#include <QAccessibleWidget>
+#include "private/PlacedAccessible.h"
 
 #include <vector>
 
@@ -13,23 +12,10 @@ namespace runtime {
 // actions it offers, its place in its control array (in its attributes from Qt 6.8, before it
 // at the end of its description), and its children less the hidden ones, which no user ever
 // meets.
-class WidgetAccessible final : public QAccessibleWidget
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    ,
-                               public QAccessibleAttributesInterface
-#endif
-{
+class WidgetAccessible final : public PlacedAccessible {
 public:
     WidgetAccessible(QWidget* widget, QAccessible::Role role,
                      const std::vector<NamedAction>* actions = nullptr);
-
-    void* interface_cast(QAccessible::InterfaceType type) override;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QList<QAccessible::Attribute> attributeKeys() const override;
-    QVariant attributeValue(QAccessible::Attribute key) const override;
-#else
-    QString text(QAccessible::Text text) const override;
-#endif
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

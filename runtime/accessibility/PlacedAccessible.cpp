@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#include "private/PlacedAccessible.h"
+
+#include "private/PositionInSet.h"
+
+namespace runtime {
+
+PlacedAccessible::PlacedAccessible(QWidget* widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role)
+{
+}
+
+void* PlacedAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (type == QAccessible::AttributesInterface && positionInSet(widget())) {
+        return static_cast<QAccessibleAttributesInterface*>(this);
+    }
+#endif
+    return QAccessibleWidget::interface_cast(type);
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+QList<QAccessible::Attribute> PlacedAccessible::attributeKeys() const
+{
+    return {QAccessible::Attribute::Custom};
+}
+
+QVariant PlacedAccessible::attributeValue(QAccessible::Attribute key) const
+{
+    return key == QAccessible::Attribute::Custom ? positionAttributes(widget()) : QVariant();
+}
+#endif
+
+QString PlacedAccessible::text(QAccessible::Text text) const
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (text == QAccessible::Description) {
+        return withPosition(widget(), QAccessibleWidget::text(text));
+    }
+#endif
+    return QAccessibleWidget::text(text);
+}
+
+} // namespace runtime

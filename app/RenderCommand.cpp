@@ -26,7 +26,7 @@ const std::string Spacing = "spacing";
 const std::string Unit = "unit";
 const std::string Thickness = "thickness";
 const std::string Style = "style";
-const std::string LineColour = "line-colour";
+const std::string LineColor = "line-colour";
 const std::string Background = "background";
 
 // Each side of the canvas: a picture of 8192 × 8192 pixels takes 256 MiB, and the window holds
@@ -96,8 +96,8 @@ bool eitherOf(const std::string& option, const std::string& value, const std::st
 }
 
 // One of the window's swatches by its index, or a colour written out.
-runtime::ColorValue colourFrom(const std::string& option, const std::string& value,
-                               const form::Form1& window)
+runtime::ColorValue colorFrom(const std::string& option, const std::string& value,
+                              const form::Form1& window)
 {
     const form::Range swatches = window.gridRanges().swatch;
     const std::string takes = "a palette index from " + std::to_string(swatches.low) + " to " +
@@ -114,7 +114,7 @@ runtime::ColorValue colourFrom(const std::string& option, const std::string& val
     if (!index || *index < swatches.low || *index > swatches.high) {
         refuse(option, value, takes);
     }
-    return window.swatchColour(*index);
+    return window.swatchColor(*index);
 }
 
 // What the command line asks of the window, within what its controls offer.
@@ -141,11 +141,11 @@ form::GridChoice choiceFrom(const RenderValues& values, const form::Form1& windo
     if (const std::string* value = given(Style)) {
         choice.dotted = eitherOf(Style, *value, "solid", "dotted");
     }
-    if (const std::string* value = given(LineColour)) {
-        choice.lineColor = colourFrom(LineColour, *value, window);
+    if (const std::string* value = given(LineColor)) {
+        choice.lineColor = colorFrom(LineColor, *value, window);
     }
     if (const std::string* value = given(Background)) {
-        choice.background = colourFrom(Background, *value, window);
+        choice.background = colorFrom(Background, *value, window);
     }
     return choice;
 }
@@ -203,7 +203,7 @@ std::vector<runtime::CommandLineOption> renderOptions()
         {.names = {Spacing}, .valueName = "N", .description = "the grid's spacing, in its unit"},
         {.names = {Unit}, .valueName = "UNIT", .description = "the spacing's unit: px or mm"},
         {.names = {Thickness}, .valueName = "N", .description = "the lines' thickness in pixels"},
-        {.names = {LineColour},
+        {.names = {LineColor},
          .valueName = "COLOUR",
          .description = "the lines' colour: a swatch's index or #rrggbb"},
         {.names = {Background},

@@ -41,7 +41,7 @@ Form1::Form1()
     // the keyboard on the spacing, so that the arrows change it at once.
     onLoad([this] {
         Form_Load();
-        showColoursInUse();
+        showColorsInUse();
         describeGrid();
         HScroll1.SetFocus();
     });
@@ -76,12 +76,12 @@ Form1::Form1()
     });
     onMouseDown("Pic", [this](int index, int button, int shift, float x, float y) {
         Pic_MouseDown(index, button, shift, x, y);
-        showColoursInUse();
+        showColorsInUse();
         tell(toldForButton(button));
     });
     onKeyDown("Pic", [this](int index, int keyCode, int shift) {
         Pic_KeyDown(index, keyCode, shift);
-        showColoursInUse();
+        showColorsInUse();
         tell(toldForButton(swatchButtonFor(keyCode, shift)));
     });
     bindKeepingCommands();

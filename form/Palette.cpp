@@ -64,14 +64,14 @@ Form1::Told Form1::toldForButton(int button)
         return Told::Background;
     }
     if (button == runtime::RightButton) {
-        return Told::LineColour;
+        return Told::LineColor;
     }
     return Told::Nothing;
 }
 
 // Our own, beside the palette's reactions: the swatch of the background is marked in its top
 // left corner, that of the lines in its bottom right one.
-void Form1::showColoursInUse()
+void Form1::showColorsInUse()
 {
     const runtime::ColorValue background = Picture1.BackColor();
     for (runtime::PictureBox* swatch : Pic) {

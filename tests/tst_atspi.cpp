@@ -363,19 +363,19 @@ void TestAtspi::everyControlHasItsRoleAndName()
     for (const QString& key : expected) {
         QVERIFY2(byRoleAndName.contains(key), qPrintable(key));
     }
-    const QStringList colours{
-        "White",    "Light grey", "Grey",      "Pale yellow", "Pale green", "Green",
-        "Lavender", "Light blue", "Blue",      "Orange",      "Purple",     "Dark green",
-        "Black",    "Navy",       "Dark grey", "Dark purple", "Dark red",   "Maroon"};
-    for (const QString& colour : colours) {
-        const QJsonObject swatch = node("push_button", colour);
-        QVERIFY2(!swatch.isEmpty(), qPrintable(colour));
+    const QStringList colors{"White",       "Light grey", "Grey",       "Pale yellow", "Pale green",
+                             "Green",       "Lavender",   "Light blue", "Blue",        "Orange",
+                             "Purple",      "Dark green", "Black",      "Navy",        "Dark grey",
+                             "Dark purple", "Dark red",   "Maroon"};
+    for (const QString& color : colors) {
+        const QJsonObject swatch = node("push_button", color);
+        QVERIFY2(!swatch.isEmpty(), qPrintable(color));
         QStringList actions;
         for (const QJsonValue& action : swatch["actions"].toArray()) {
             actions << action.toArray()[0].toString();
         }
         QVERIFY2(actions.contains("background") && actions.contains("line colour"),
-                 qPrintable(colour + ": " + actions.join(", ")));
+                 qPrintable(color + ": " + actions.join(", ")));
     }
     // Where a swatch stands in the palette, in the keyboard's order: from Qt 6.8 in its
     // attributes, before it at the end of its description.

@@ -2,8 +2,8 @@
 // The canvas's picture defers and batches its writes; whatever the order of drawing, the
 // finished picture must be exactly what drawing each line at once gives.
 
-#include "private/CanvasImage.h"
-#include "private/Raster.h"
+#include "canvas/CanvasImage.h"
+#include "canvas/Raster.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -182,8 +182,8 @@ private slots:
     void startsWithTheStoredLayout();
     void offersWhatItsControlsOffer();
     void redrawDrawsTheGridAnew();
-    void swatchesHoldTheirColours_data();
-    void swatchesHoldTheirColours();
+    void swatchesHoldTheirColors_data();
+    void swatchesHoldTheirColors();
     void captionsFitTheirControls();
     void captionsShowWhole_data();
     void captionsShowWhole();
@@ -201,9 +201,9 @@ private slots:
     void settingReactions();
     void palette_data();
     void palette();
-    void swatchColourIsReadAtThePress();
-    void coloursInUseAreMarked_data();
-    void coloursInUseAreMarked();
+    void swatchColorIsReadAtThePress();
+    void colorsInUseAreMarked_data();
+    void colorsInUseAreMarked();
     void accessibleRolesAndNames_data();
     void accessibleRolesAndNames();
     void accessibleTreeHoldsTheShownControls();
@@ -304,7 +304,7 @@ void TestForm1::redrawDrawsTheGridAnew()
     QCOMPARE(window.Caption(), expectedTitle(30, 40));
 }
 
-void TestForm1::swatchesHoldTheirColours_data()
+void TestForm1::swatchesHoldTheirColors_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QPoint>("place"); // column and row in the palette, from 0
@@ -319,7 +319,7 @@ void TestForm1::swatchesHoldTheirColours_data()
     QTest::newRow("17 maroon ends it") << 17 << QPoint(5, 2) << RGB(128, 0, 0);
 }
 
-void TestForm1::swatchesHoldTheirColours()
+void TestForm1::swatchesHoldTheirColors()
 {
     QFETCH(int, index);
     QFETCH(QPoint, place);
@@ -329,7 +329,7 @@ void TestForm1::swatchesHoldTheirColours()
     window.Show();
     const runtime::PictureBox& swatch = window.Pic[index];
     QCOMPARE(swatch.BackColor(), color);
-    QCOMPARE(window.swatchColour(index), color);
+    QCOMPARE(window.swatchColor(index), color);
     QCOMPARE(widgetOf(swatch)->geometry(), QRect(8 + 16 * place.x(), 96 + 16 * place.y(), 17, 17));
     QCOMPARE(testing::colorsIn(testing::imageOf(swatch)),
              QString::number(runtime::toPixel(color) & 0xFFFFFFu, 16));
@@ -760,7 +760,7 @@ void TestForm1::palette()
     QCOMPARE(testing::pixelAt(image, qRound(10 * ratio), qRound(10 * ratio)), background);
 }
 
-void TestForm1::swatchColourIsReadAtThePress()
+void TestForm1::swatchColorIsReadAtThePress()
 {
     Form1 window;
     window.Show();
@@ -769,7 +769,7 @@ void TestForm1::swatchColourIsReadAtThePress()
     QCOMPARE(window.Picture1.BackColor(), RGB(1, 2, 3));
 }
 
-void TestForm1::coloursInUseAreMarked_data()
+void TestForm1::colorsInUseAreMarked_data()
 {
     QTest::addColumn<QString>("press"); // a swatch's name and an action or a mouse button
     QTest::addColumn<QString>("background");
@@ -801,7 +801,7 @@ void TestForm1::coloursInUseAreMarked_data()
 
 // Which swatches are marked, and what assistive technology is told, follow the colours in use
 // however they were chosen.
-void TestForm1::coloursInUseAreMarked()
+void TestForm1::colorsInUseAreMarked()
 {
     QFETCH(QString, press);
     QFETCH(QString, background);

@@ -143,7 +143,7 @@ struct SvgDrawing {
         double width = 0;
         QString dashes;
         double dashOffset = 0;
-        QString colour;
+        QString color;
     };
     QList<Stroke> strokes;
 };
@@ -690,7 +690,7 @@ void TestKeeping::savesVectorsAsSvg()
                  qPrintable(name));
         QCOMPARE(found.width, double(w));
         QCOMPARE(found.dashes, QStringLiteral("%1,%1").arg(w));
-        QCOMPARE(found.colour, QString("#000000"));
+        QCOMPARE(found.color, QString("#000000"));
         // Where the pattern starts, counted back from the line's start, is a dot's start.
         const double along = found.line.x1() == found.line.x2() ? found.line.y1() : found.line.x1();
         const double dotStart = along - found.dashOffset + w / 2;

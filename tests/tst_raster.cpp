@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Span drawing straight into pixel memory: coverage across and along a line, clipping, dots.
 
-#include "private/Raster.h"
+#include "canvas/Raster.h"
 
 #include <QTest>
 

@@ -329,15 +329,15 @@ void TestRender::refusesBadValues_data()
     row("thickness 0", {"--thickness", "0"}, "--thickness: \"0\" is not " + thickness);
     row("thickness 8", {"--thickness", "8"}, "--thickness: \"8\" is not " + thickness);
     row("style of neither", {"--style", "wavy"}, "--style: \"wavy\" is not solid or dotted");
-    const QString colour = "a palette index from 0 to 17, or #rrggbb";
+    const QString color = "a palette index from 0 to 17, or #rrggbb";
     row("colour beyond the palette", {"--line-colour", "18"},
-        "--line-colour: \"18\" is not " + colour);
+        "--line-colour: \"18\" is not " + color);
     row("colour of a negative index", {"--background", "-1"},
-        "--background: \"-1\" is not " + colour);
+        "--background: \"-1\" is not " + color);
     row("colour with a letter beyond f", {"--line-colour", "#12345g"},
-        "--line-colour: \"#12345g\" is not " + colour);
+        "--line-colour: \"#12345g\" is not " + color);
     row("colour of three digits", {"--background", "#fff"},
-        "--background: \"#fff\" is not " + colour);
+        "--background: \"#fff\" is not " + color);
     QTest::newRow("a name of another format")
         << QStringList{"--render", "grid.jpg"}
         << "--render: \"grid.jpg\": the name must end in .png, .svg or .pdf";

@@ -22,8 +22,8 @@
 namespace {
 
 // The two-colour and the standard sixteen-colour palettes, in the order Windows lists them.
-constexpr std::array<QRgb, 2> TwoColours{0xFF000000, 0xFFFFFFFF};
-constexpr std::array<QRgb, 16> SixteenColours{
+constexpr std::array<QRgb, 2> TwoColors{0xFF000000, 0xFFFFFFFF};
+constexpr std::array<QRgb, 16> SixteenColors{
     0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
 
@@ -36,9 +36,9 @@ struct IconImage {
 
 // The .ico's order: the colour images first, largest first.
 const std::array<IconImage, 3> Images{{
-    {"icon-32x32-16colours.xpm", SixteenColours, 4, "icon-32x32.png"},
-    {"icon-16x16-16colours.xpm", SixteenColours, 4, "icon-16x16.png"},
-    {"icon-32x32-2colours.xpm", TwoColours, 1, nullptr},
+    {"icon-32x32-16colours.xpm", SixteenColors, 4, "icon-32x32.png"},
+    {"icon-16x16-16colours.xpm", SixteenColors, 4, "icon-16x16.png"},
+    {"icon-32x32-2colours.xpm", TwoColors, 1, nullptr},
 }};
 
 constexpr quint32 BitmapHeaderSize = 40;
@@ -84,17 +84,17 @@ QByteArray iconBitmap(const QImage& image, const IconImage& entry)
             indices[static_cast<std::size_t>(y * width + x)] = index;
         }
     }
-    const int colourRow = rowBytes(width, entry.bitsPerPixel);
+    const int colorRow = rowBytes(width, entry.bitsPerPixel);
     const int maskRow = rowBytes(width, 1);
     const int pixelsPerByte = 8 / entry.bitsPerPixel;
-    QByteArray colours(colourRow * height, '\0');
+    QByteArray colors(colorRow * height, '\0');
     QByteArray mask(maskRow * height, '\0');
     for (int y = 0; y < height; ++y) {
         const int row = height - 1 - y;
         for (int x = 0; x < width; ++x) {
             const int shift = 8 - entry.bitsPerPixel * (x % pixelsPerByte + 1);
-            colours[row * colourRow + x / pixelsPerByte] =
-                static_cast<char>(colours[row * colourRow + x / pixelsPerByte] |
+            colors[row * colorRow + x / pixelsPerByte] =
+                static_cast<char>(colors[row * colorRow + x / pixelsPerByte] |
                                   indices[static_cast<std::size_t>(y * width + x)] << shift);
             if (qAlpha(image.pixel(x, y)) == 0) {
                 mask[row * maskRow + x / 8] =
@@ -107,12 +107,12 @@ QByteArray iconBitmap(const QImage& image, const IconImage& entry)
     QDataStream out(&bitmap, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out << BitmapHeaderSize << qint32(width) << qint32(2 * height) << quint16(1)
-        << quint16(entry.bitsPerPixel) << quint32(0) << quint32(colours.size() + mask.size())
+        << quint16(entry.bitsPerPixel) << quint32(0) << quint32(colors.size() + mask.size())
         << qint32(0) << qint32(0) << quint32(entry.palette.size()) << quint32(0);
-    for (const QRgb colour : entry.palette) {
-        out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
+    for (const QRgb color : entry.palette) {
+        out << quint8(qBlue(color)) << quint8(qGreen(color)) << quint8(qRed(color)) << quint8(0);
     }
-    out.writeRawData(colours.constData(), static_cast<int>(colours.size()));
+    out.writeRawData(colors.constData(), static_cast<int>(colors.size()));
     out.writeRawData(mask.constData(), static_cast<int>(mask.size()));
     return bitmap;
 }

@@ -61,8 +61,8 @@ class TestIcons : public QObject {
     Q_OBJECT
 
 private slots:
-    void sourceKeepsToItsColours_data() { images(); }
-    void sourceKeepsToItsColours();
+    void sourceKeepsToItsColors_data() { images(); }
+    void sourceKeepsToItsColors();
     void pngShowsTheSource_data();
     void pngShowsTheSource();
     void icoHoldsTheSource_data() { images(); }
@@ -78,7 +78,7 @@ void TestIcons::images()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("colors");
     QTest::addColumn<int>("icoIndex");
 
     QTest::newRow("32x32, 16 colours") << "icon-32x32-16colours.xpm" << QSize(32, 32) << 16 << 0;
@@ -86,11 +86,11 @@ void TestIcons::images()
     QTest::newRow("32x32, 2 colours") << "icon-32x32-2colours.xpm" << QSize(32, 32) << 2 << 2;
 }
 
-void TestIcons::sourceKeepsToItsColours()
+void TestIcons::sourceKeepsToItsColors()
 {
     QFETCH(QString, source);
     QFETCH(QSize, size);
-    QFETCH(int, colours);
+    QFETCH(int, colors);
     const QImage image = load(source);
     QCOMPARE(image.size(), size);
     QSet<QRgb> used;
@@ -103,7 +103,7 @@ void TestIcons::sourceKeepsToItsColours()
             }
         }
     }
-    QVERIFY2(used.size() <= colours, qPrintable(QString::number(used.size())));
+    QVERIFY2(used.size() <= colors, qPrintable(QString::number(used.size())));
     // A picture, not a blank: the grid's lines against its background at the least.
     QVERIFY(used.size() >= 2);
 }
@@ -130,7 +130,7 @@ void TestIcons::icoHoldsTheSource()
 {
     QFETCH(QString, source);
     QFETCH(QSize, size);
-    QFETCH(int, colours);
+    QFETCH(int, colors);
     QFETCH(int, icoIndex);
 
     QFile file(Icons.filePath(QStringLiteral("zorvanti.ico")));
@@ -143,8 +143,8 @@ void TestIcons::icoHoldsTheSource()
     const int entry = IconDirectorySize + icoIndex * IconEntrySize;
     QCOMPARE(quint8(ico[entry]), quint8(size.width()));
     QCOMPARE(quint8(ico[entry + 1]), quint8(size.height()));
-    QCOMPARE(quint8(ico[entry + 2]), quint8(colours));
-    QCOMPARE(int(word(ico, entry + 6)), colours == 2 ? 1 : 4);
+    QCOMPARE(quint8(ico[entry + 2]), quint8(colors));
+    QCOMPARE(int(word(ico, entry + 6)), colors == 2 ? 1 : 4);
 
     // Qt's own reader decodes it.
     QImageReader reader(file.fileName(), "ico");

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "private/Accessibility.h"
+#include "accessibility/Accessibility.h"
 
-#include "private/ButtonAccessible.h"
-#include "private/CanvasWidget.h"
-#include "private/ComboBoxAccessible.h"
-#include "private/FieldAccessible.h"
-#include "private/FieldWidget.h"
-#include "private/FormWindow.h"
-#include "private/FrameWidget.h"
-#include "private/NoticeWidget.h"
-#include "private/PopupViewportAccessible.h"
-#include "private/WidgetAccessible.h"
+#include "accessibility/ButtonAccessible.h"
+#include "accessibility/ComboBoxAccessible.h"
+#include "accessibility/FieldAccessible.h"
+#include "accessibility/PopupViewportAccessible.h"
+#include "accessibility/WidgetAccessible.h"
+#include "canvas/CanvasWidget.h"
+#include "controls/FieldWidget.h"
+#include "controls/FormWindow.h"
+#include "controls/FrameWidget.h"
+#include "controls/NoticeWidget.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/ButtonAccessible.h"
+#include "accessibility/ButtonAccessible.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/ComboBoxAccessible.h"
+#include "accessibility/ComboBoxAccessible.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "private/FieldAccessible.h"
+#include "accessibility/FieldAccessible.h"
 
-#include "private/FieldWidget.h"
+#include "controls/FieldWidget.h"
 
 #include <algorithm>
 

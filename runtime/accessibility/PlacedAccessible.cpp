@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "private/PlacedAccessible.h"
+#include "accessibility/PlacedAccessible.h"
 
-#include "private/PositionInSet.h"
+#include "controls/PositionInSet.h"
 
 namespace runtime {
 

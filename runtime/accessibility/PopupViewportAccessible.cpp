@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/PopupViewportAccessible.h"
+#include "accessibility/PopupViewportAccessible.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/WidgetAccessible.h"
+#include "accessibility/WidgetAccessible.h"
 
 #include <QWidget>
 

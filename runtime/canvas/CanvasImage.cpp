@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/CanvasImage.h"
+#include "canvas/CanvasImage.h"
 
 #include "runtime/Units.h"
 

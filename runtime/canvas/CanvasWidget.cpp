@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "private/CanvasWidget.h"
+#include "canvas/CanvasWidget.h"
 
-#include "private/Dispatch.h"
-#include "private/LineCover.h"
-#include "private/PaintInParts.h"
+#include "canvas/LineCover.h"
+#include "canvas/PaintInParts.h"
+#include "events/Dispatch.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

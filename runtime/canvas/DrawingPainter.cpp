@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "private/DrawingPainter.h"
+#include "canvas/DrawingPainter.h"
 
-#include "private/LineCover.h"
+#include "canvas/LineCover.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/PaintInParts.h"
+#include "canvas/PaintInParts.h"
 
 #include <QWidget>
 

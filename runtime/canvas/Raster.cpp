@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/Raster.h"
+#include "canvas/Raster.h"
 
 #include <algorithm>
 #include <cstdint>

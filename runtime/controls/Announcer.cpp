@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "private/Announcer.h"
+#include "controls/Announcer.h"
 
-#include "private/NoticeWidget.h"
+#include "controls/NoticeWidget.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/CaptionFit.h"
+#include "controls/CaptionFit.h"
 
 #include <QCheckBox>
 #include <QFont>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/ComboBox.h"
 
-#include "private/ComboBoxWidget.h"
+#include "controls/ComboBoxWidget.h"
 #include "runtime/RuntimeError.h"
 
 #include <QAbstractItemView>

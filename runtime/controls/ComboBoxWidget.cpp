@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/ComboBoxWidget.h"
+#include "controls/ComboBoxWidget.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Control.h"
 
-#include "private/Dispatch.h"
-#include "private/Widgets.h"
+#include "controls/Widgets.h"
+#include "events/Dispatch.h"
 #include "runtime/Form.h"
 #include "runtime/RuntimeError.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "private/FieldWidget.h"
+#include "controls/FieldWidget.h"
 
-#include "private/CaptionFit.h"
+#include "controls/CaptionFit.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "private/FormWindow.h"
+#include "controls/FormWindow.h"
 
-#include "private/CanvasWidget.h"
-#include "private/PaintInParts.h"
+#include "canvas/CanvasWidget.h"
+#include "canvas/PaintInParts.h"
 #include "runtime/Form.h"
 
 #include <QCloseEvent>

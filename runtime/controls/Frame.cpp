@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Frame.h"
 
-#include "private/FrameWidget.h"
+#include "controls/FrameWidget.h"
 
 namespace runtime {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/FrameWidget.h"
+#include "controls/FrameWidget.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/HScrollBar.h"
 
-#include "private/ScrollBarWidget.h"
+#include "controls/ScrollBarWidget.h"
 #include "runtime/RuntimeError.h"
 
 #include <QScrollBar>

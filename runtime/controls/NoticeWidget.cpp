@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/NoticeWidget.h"
+#include "controls/NoticeWidget.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/PictureBox.h"
 
-#include "private/CanvasWidget.h"
+#include "canvas/CanvasWidget.h"
 #include "runtime/RuntimeError.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/PositionInSet.h"
+#include "controls/PositionInSet.h"
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/ScrollBarWidget.h"
+#include "controls/ScrollBarWidget.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/TextBox.h"
 
-#include "private/FieldWidget.h"
+#include "controls/FieldWidget.h"
 
 #include <QLineEdit>
 

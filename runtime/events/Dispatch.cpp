@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "private/Dispatch.h"
+#include "events/Dispatch.h"
 
-#include "private/MessageBoxFit.h"
-#include "private/PendingEvents.h"
-#include "private/ProcedureScope.h"
-#include "private/Session.h"
-#include "private/WakeUpAlarm.h"
-#include "private/Windows.h"
+#include "events/MessageBoxFit.h"
+#include "events/PendingEvents.h"
+#include "events/ProcedureScope.h"
+#include "events/Session.h"
+#include "events/WakeUpAlarm.h"
+#include "events/Windows.h"
 #include "runtime/EventLoop.h"
 #include "runtime/RuntimeError.h"
 

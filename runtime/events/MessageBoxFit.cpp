@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/MessageBoxFit.h"
+#include "events/MessageBoxFit.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // private headers describe. Their layout may change with any Qt release: this file alone uses
 // them, the build checks that it compiles against the installed Qt (or leaves them out), and
 // the package depends on that very Qt.
-#include "private/PendingEvents.h"
+#include "events/PendingEvents.h"
 
 #include <QByteArray>
 #include <QtGlobal>

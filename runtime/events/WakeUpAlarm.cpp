@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/WakeUpAlarm.h"
+#include "events/WakeUpAlarm.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Application.h"
 
-#include "private/Accessibility.h"
-#include "private/Dispatch.h"
-#include "private/PendingEvents.h"
-#include "private/ProcedureScope.h"
-#include "private/ProcessSetup.h"
-#include "private/QtOptions.h"
-#include "private/ScaleCheck.h"
-#include "private/Session.h"
-#include "private/StoredLook.h"
+#include "accessibility/Accessibility.h"
+#include "events/Dispatch.h"
+#include "events/PendingEvents.h"
+#include "events/ProcedureScope.h"
+#include "events/Session.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Form.h"
+#include "start/ProcessSetup.h"
+#include "start/QtOptions.h"
+#include "start/ScaleCheck.h"
+#include "start/StoredLook.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/CommandLine.h"
 
-#include "private/QtOptions.h"
 #include "runtime/Application.h"
 #include "runtime/Conversions.h"
+#include "start/QtOptions.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

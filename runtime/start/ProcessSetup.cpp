@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "private/ProcessSetup.h"
+#include "start/ProcessSetup.h"
 
-#include "private/Dispatch.h"
+#include "events/Dispatch.h"
 
 #include <csignal>
 #include <cstdio>

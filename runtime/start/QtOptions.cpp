@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/QtOptions.h"
+#include "start/QtOptions.h"
 
 #include <array>
 

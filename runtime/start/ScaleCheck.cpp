@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/ScaleCheck.h"
+#include "start/ScaleCheck.h"
 
 #include "runtime/RuntimeError.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/StoredLook.h"
+#include "start/StoredLook.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/testing/Testing.h"
 
-#include "private/Accessibility.h"
-#include "private/CanvasImage.h"
-#include "private/CanvasWidget.h"
-#include "private/DialogAnswers.h"
-#include "private/FieldWidget.h"
-#include "private/PendingEvents.h"
-#include "private/ProcedureScope.h"
-#include "private/Session.h"
-#include "private/StoredLook.h"
-#include "private/Widgets.h"
+#include "accessibility/Accessibility.h"
+#include "canvas/CanvasImage.h"
+#include "canvas/CanvasWidget.h"
+#include "controls/FieldWidget.h"
+#include "controls/Widgets.h"
+#include "events/PendingEvents.h"
+#include "events/ProcedureScope.h"
+#include "events/Session.h"
+#include "keeping/DialogAnswers.h"
 #include "runtime/PictureBox.h"
 #include "runtime/TextBox.h"
+#include "start/StoredLook.h"
 
 #include <QFont>
 #include <QWidget>

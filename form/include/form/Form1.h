@@ -52,7 +52,7 @@ public:
     // What the controls offer: a choice within these the window can take.
     GridRanges gridRanges() const;
     // The colour of the palette's swatch `index`, one of gridRanges().swatch.
-    runtime::ColorValue swatchColour(int index) const;
+    runtime::ColorValue swatchColor(int index) const;
     // Settles the grid as `choice` asks, through the controls as a user would, and redraws.
     // Raises OutOfMemory if the canvas cannot have a picture of the size asked for.
     void takeGridChoice(const GridChoice& choice);
@@ -85,14 +85,14 @@ private:
     void Pic_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void Pic_KeyDown(int Index, int KeyCode, int Shift);
     // Marks the swatches of the colours in use and tells assistive technology about them.
-    void showColoursInUse();
+    void showColorsInUse();
     // What a swatch does for a key: the mouse button it stands for, or none.
     static int swatchButtonFor(int keyCode, int shift);
 
-    // What a screen reader is told (Telling.cpp): the canvas's description, and each change.
-    enum class Told { Nothing, Spacing, Lines, Background, LineColour };
+    // What a screen reader is told (Announcements.cpp): the canvas's description, and each change.
+    enum class Told { Nothing, Spacing, Lines, Background, LineColor };
     static Told toldForButton(int button);
-    std::string colourName(runtime::ColorValue color) const;
+    std::string colorName(runtime::ColorValue color) const;
     std::string styleTold() const;
     std::string thicknessTold() const;
     std::string gridSizeTold() const;

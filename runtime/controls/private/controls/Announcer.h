@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "private/ProcedureScope.h"
+#include "events/ProcedureScope.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -20,7 +20,7 @@ std::string counted(float count, const std::string& one, const std::string& many
 
 } // namespace
 
-std::string Form1::colourName(runtime::ColorValue color) const
+std::string Form1::colorName(runtime::ColorValue color) const
 {
     for (const runtime::PictureBox* swatch : Pic) {
         if (swatch->BackColor() == color) {
@@ -52,8 +52,8 @@ std::string Form1::gridSizeTold() const
 void Form1::describeGrid()
 {
     Picture1.setAccessibleDescription(
-        colourName(LineColor) + " lines on " + colourName(Picture1.BackColor()) + ", " +
-        styleTold() + ", " + thicknessTold() + ", every " + Text1.Text() + ": " + gridSizeTold());
+        colorName(LineColor) + " lines on " + colorName(Picture1.BackColor()) + ", " + styleTold() +
+        ", " + thicknessTold() + ", every " + Text1.Text() + ": " + gridSizeTold());
 }
 
 void Form1::tell(Told what)
@@ -70,10 +70,10 @@ void Form1::tell(Told what)
         return;
     }
     case Told::Background:
-        announce(colourName(Picture1.BackColor()) + " for the background");
+        announce(colorName(Picture1.BackColor()) + " for the background");
         return;
-    case Told::LineColour:
-        announce(colourName(LineColor) + " for the lines");
+    case Told::LineColor:
+        announce(colorName(LineColor) + " for the lines");
         return;
     case Told::Nothing:
         return;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "private/NamedAction.h"
-#include "private/PlacedAccessible.h"
+#include "accessibility/PlacedAccessible.h"
+#include "canvas/NamedAction.h"
 
 #include <vector>
 

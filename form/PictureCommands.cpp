@@ -121,7 +121,7 @@ GridRanges Form1::gridRanges() const
     return ranges;
 }
 
-runtime::ColorValue Form1::swatchColour(int index) const
+runtime::ColorValue Form1::swatchColor(int index) const
 {
     return Pic[index].BackColor();
 }
@@ -166,7 +166,7 @@ void Form1::takeGridChoice(const GridChoice& choice)
     if (choice.background) {
         Picture1.setBackColor(*choice.background);
     }
-    showColoursInUse();
+    showColorsInUse();
     redraw();
 }
 

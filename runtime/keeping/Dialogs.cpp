@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Dialogs.h"
 
-#include "private/DialogAnswers.h"
-#include "private/MessageBoxFit.h"
-#include "private/Widgets.h"
+#include "controls/Widgets.h"
+#include "events/MessageBoxFit.h"
+#include "keeping/DialogAnswers.h"
 #include "runtime/Form.h"
 
 #include <QDir>

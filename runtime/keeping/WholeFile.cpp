@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "private/WholeFile.h"
+#include "keeping/WholeFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Picture.h"
 
-#include "private/CanvasWidget.h"
-#include "private/DrawingPainter.h"
-#include "private/WholeFile.h"
-#include "private/Widgets.h"
+#include "canvas/CanvasWidget.h"
+#include "canvas/DrawingPainter.h"
+#include "controls/Widgets.h"
+#include "keeping/WholeFile.h"
 #include "runtime/Conversions.h"
 #include "runtime/PictureBox.h"
 #include "runtime/RuntimeError.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "private/Windows.h"
+#include "events/Windows.h"
 
 #include <QWidget>
 

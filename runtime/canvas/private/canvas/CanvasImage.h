@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "private/LineCover.h"
-#include "private/Raster.h"
+#include "canvas/LineCover.h"
+#include "canvas/Raster.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "private/CanvasImage.h"
-#include "private/NamedAction.h"
-#include "private/ProcedureScope.h"
+#include "canvas/CanvasImage.h"
+#include "canvas/NamedAction.h"
+#include "events/ProcedureScope.h"
 
 #include <QAccessible>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "private/CanvasImage.h"
+#include "canvas/CanvasImage.h"
 
 #include <QSizeF>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "private/PlacedAccessible.h"
+#include "accessibility/PlacedAccessible.h"
 
 class QAbstractButton;
 

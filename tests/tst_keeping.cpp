@@ -14,8 +14,11 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
@@ -346,6 +349,8 @@ private slots:
     void commandsWaitForTheRedraw();
     void savesThePixelsAsPng();
     void savesUnderTheNameItsBytesGive();
+    void saveDialogNamesByTheChosenType_data();
+    void saveDialogNamesByTheChosenType();
     void savesVectorsAsSvg_data();
     void savesVectorsAsSvg();
     void savesVectorsAsPdf_data();
@@ -612,6 +617,73 @@ void TestKeeping::savesUnderTheNameItsBytesGive()
     QCOMPARE(stat(name.constData(), &saved), 0);
     QVERIFY(S_ISREG(saved.st_mode) && saved.st_size > 0);
     QCOMPARE(contentsOf(QFile::decodeName(decoded)), QByteArray("unrelated"));
+}
+
+void TestKeeping::saveDialogNamesByTheChosenType_data()
+{
+    QTest::addColumn<int>("type"); // the filter's place in the dialog's list
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("begins");
+
+    QTest::newRow("any picture: a bare name is a PNG") << 0 << "filt"
+                                                       << "filt.png" << QByteArray("\x89PNG");
+    QTest::newRow("SVG chosen: a bare name is an SVG") << 2 << "filt"
+                                                       << "filt.svg" << QByteArray("<?xml");
+    QTest::newRow("PDF chosen: a bare name is a PDF") << 3 << "filt"
+                                                      << "filt.pdf" << QByteArray("%PDF");
+    QTest::newRow("PNG chosen: a name's own suffix stays") << 1 << "filt.svg"
+                                                           << "filt.svg" << QByteArray("<?xml");
+    QTest::newRow("SVG chosen: the suffix's case stays") << 2 << "filt.PDF"
+                                                         << "filt.PDF" << QByteArray("%PDF");
+}
+
+// Qt's own dialog, answered as a user does: the type chosen from its list by the keyboard, a
+// name given, Return.
+void TestKeeping::saveDialogNamesByTheChosenType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, begins);
+    runtime::testing::answerSaveDialogs({});
+    const auto window = openWindow();
+    QVERIFY(window);
+    QString failure = "no file dialog";
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return dialog != nullptr && dialog->isVisible();
+            })) {
+            return;
+        }
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (types == nullptr || name == nullptr) {
+            failure = "not Qt's own dialog";
+            dialog->reject();
+            return;
+        }
+        failure.clear();
+        for (int step = 0; step < type; ++step) {
+            QTest::keyClick(types, Qt::Key_Down);
+        }
+        // Set rather than typed: the completer's popup would take the Return.
+        name->setText(QDir(m_folder).filePath(typed));
+        QTest::keyClick(name, Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return !dialog->isVisible(); })) {
+            failure = "the dialog stays open";
+            dialog->reject();
+        }
+    });
+    give(*window, Save);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{saved});
+    QFile file(QDir(m_folder).filePath(saved));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(begins.size()) == begins);
 }
 
 void TestKeeping::savesVectorsAsSvg_data()

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -33,6 +34,14 @@ QString& saveFolder()
 QString qt(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// "SVG drawing (*.svg)" gives "svg": a name typed without a suffix takes the chosen type's
+// first, which is the offered name's for the first filter.
+QString firstSuffixOf(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^ )]+)"));
+    return pattern.match(filter).captured(1);
 }
 
 } // namespace
@@ -63,10 +72,12 @@ std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequ
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.selectFile(qt(request.name));
-        const QString suffix = QFileInfo(qt(request.name)).suffix();
-        if (!suffix.isEmpty()) {
-            dialog.setDefaultSuffix(suffix);
-        }
+        // A name with a suffix keeps its own; Qt adds the default to a name without one.
+        const auto takeSuffixOf = [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(firstSuffixOf(filter));
+        };
+        takeSuffixOf(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             // The system's name for the file, in the locale's encoding, as Qt names files.
             chosen = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();

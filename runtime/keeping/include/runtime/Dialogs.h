@@ -18,7 +18,7 @@ struct SaveFileRequest {
     // The name offered, in the folder the user last saved into.
     std::string name;
     // As "PNG image (*.png)", the first one chosen at first. A name typed without an extension
-    // takes the offered name's.
+    // takes the chosen filter's first; one with an extension keeps it.
     std::vector<std::string> filters;
 };
 

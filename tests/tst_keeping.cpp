@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
@@ -224,14 +225,20 @@ QImage rasterise(const QString& pdf, int dpi, int page = 1)
     return QImage(out + ".png");
 }
 
-int pageCount(const QString& pdf)
+// What pdfinfo tells of a PDF file: "Pages", "Page size", "Title" ...
+QMap<QString, QString> pdfInfo(const QString& pdf)
 {
     QProcess pdfinfo;
     pdfinfo.start("pdfinfo", {pdf});
     pdfinfo.waitForFinished(60000);
-    const auto match = QRegularExpression("Pages:\\s+(\\d+)")
-                           .match(QString::fromLatin1(pdfinfo.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    QMap<QString, QString> info;
+    for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0) {
+            info[line.left(colon)] = line.mid(colon + 1).trimmed();
+        }
+    }
+    return info;
 }
 
 // The middles of the dark runs along a line of pixels, in pixels from its start.
@@ -590,7 +597,16 @@ void TestKeeping::savesThePixelsAsPng()
     const QImage& canvas = testing::imageOf(window->Picture1);
     QCOMPARE(saved.size(), canvas.size());
     QVERIFY(samePixels(saved, canvas));
-    // Its physical size is the canvas's logical size, 96 pixels to the inch.
+    // Its physical size is the canvas's logical size, 96 pixels to the inch, whatever the
+    // screen's own density.
+    if (qEnvironmentVariableIsSet("ZORVANTI_XVFB_DPI")) {
+        QProcess xdpyinfo;
+        xdpyinfo.start("xdpyinfo");
+        QVERIFY(xdpyinfo.waitForFinished(60000));
+        const QString dpi = qEnvironmentVariable("ZORVANTI_XVFB_DPI");
+        QVERIFY(xdpyinfo.readAllStandardOutput().contains(
+            QStringLiteral("resolution:    %1x%1 dots per inch").arg(dpi).toLatin1()));
+    }
     const double ratio = canvas.devicePixelRatio();
     QCOMPARE(saved.dotsPerMeterX(), qRound(PixelsPerInch * ratio / 0.0254));
     QCOMPARE(saved.dotsPerMeterY(), qRound(PixelsPerInch * ratio / 0.0254));
@@ -790,10 +806,11 @@ void TestKeeping::savesVectorsAsPdf()
     constexpr QSizeF Interior(813, 602);
     const QImage page = rasterise(path, Dpi);
     QVERIFY(!page.isNull());
-    // The page is the canvas's logical size, to the whole point Qt sizes pages in.
-    constexpr double HalfPoint = Dpi / 72.0 / 2;
-    QVERIFY(near(page.width(), Interior.width() * DotsPerPixel, HalfPoint + 1));
-    QVERIFY(near(page.height(), Interior.height() * DotsPerPixel, HalfPoint + 1));
+    // The page is the canvas's logical size, exactly: 609.75 x 451.5 points.
+    QCOMPARE(pdfInfo(path).value("Page size"), "609.75 x 451.5 pts");
+    QCOMPARE(pdfInfo(path).value("Title"), "Grid");
+    QVERIFY(near(page.width(), Interior.width() * DotsPerPixel, 1));
+    QVERIFY(near(page.height(), Interior.height() * DotsPerPixel, 1));
     // Down and across the middle of the first cell, through every line of the other direction.
     const int middle = qRound(betweenLines(grid) * DotsPerPixel);
     const QString rows = compareRuns(darkRuns(page, true, middle),
@@ -844,7 +861,9 @@ void TestKeeping::printsGridPaper()
     give(*window, Print);
     QCOMPARE(m_messages, QStringList());
     QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
-    QCOMPARE(pageCount(path), copies);
+    const QMap<QString, QString> info = pdfInfo(path);
+    QCOMPARE(info.value("Pages").toInt(), copies);
+    QCOMPARE(info.value("Title"), "Grid paper");
 
     constexpr int Dpi = 300;
     constexpr double PointsPerInch = 72.0;

@@ -133,6 +133,7 @@ private slots:
 
     void rendersWhatTheWindowShows_data();
     void rendersWhatTheWindowShows();
+    void rendersVectorFiles_data();
     void rendersVectorFiles();
     void needsNoDisplay_data();
     void needsNoDisplay();
@@ -257,26 +258,54 @@ void TestRender::rendersWhatTheWindowShows()
             canvas.convertToFormat(QImage::Format_RGB32));
 }
 
-// The same grid as vectors, at the canvas's logical size.
+void TestRender::rendersVectorFiles_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("svgSize");
+    QTest::addColumn<QString>("pdfSize"); // in points, as pdfinfo tells it
+
+    QTest::newRow("whole points") << "480x360"
+                                  << "width=\"127mm\" height=\"95.25mm\""
+                                  << "360 x 270";
+    // Qt lays pages out in whole points: these would be 610 x 452 and 100 x 5.
+    QTest::newRow("the window's canvas, in quarter points") << "813x602"
+                                                            << "width=\"215.106mm\""
+                                                            << "609.75 x 451.5";
+    QTest::newRow("a strip, in quarter points") << "133x7"
+                                                << "height=\"1.85208mm\""
+                                                << "99.75 x 5.25";
+}
+
+// The same grid as vectors, at the canvas's logical size exactly.
 void TestRender::rendersVectorFiles()
 {
+    QFETCH(QString, size);
+    QFETCH(QString, svgSize);
+    QFETCH(QString, pdfSize);
     const QString svg = file("grid.svg");
     const QString pdf = file("grid.pdf");
     for (const QString& name : {svg, pdf}) {
-        const Run run = zorvanti({"--render", name, "--size", "480x360", "--unit", "mm"});
+        const Run run = zorvanti({"--render", name, "--size", size, "--unit", "mm"});
         QCOMPARE(run.errorLines, QStringList());
         QCOMPARE(run.status, 0);
     }
     QFile svgFile(svg);
     QVERIFY(svgFile.open(QIODevice::ReadOnly));
     const QByteArray drawing = svgFile.readAll();
-    QVERIFY(drawing.contains("width=\"127mm\" height=\"95.25mm\""));
-    QVERIFY(drawing.contains("viewBox=\"0 0 480 360\""));
+    QVERIFY2(drawing.contains(svgSize.toLatin1()), drawing.left(400).constData());
+    const QStringList sides = size.split('x');
+    QVERIFY(drawing.contains("viewBox=\"0 0 " + sides.join(' ').toLatin1() + '"'));
     QProcess pdfinfo;
     pdfinfo.start("pdfinfo", {pdf});
     QVERIFY(pdfinfo.waitForFinished(RunTimeout));
-    QVERIFY(QString::fromLatin1(pdfinfo.readAllStandardOutput())
-                .contains(QRegularExpression("Page size:\\s+360 x 270 pts")));
+    const QString info = QString::fromLatin1(pdfinfo.readAllStandardOutput());
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+" +
+                                              QRegularExpression::escape(pdfSize) + " pts")),
+             qPrintable(info));
+    // Its pixels fill the page: drawn at 96 dots to the inch, as many as the canvas has.
+    const QString raster = file("page");
+    QCOMPARE(QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, raster}), 0);
+    QCOMPARE(QImage(raster + ".png").size(), QSize(sides[0].toInt(), sides[1].toInt()));
 }
 
 void TestRender::needsNoDisplay_data()

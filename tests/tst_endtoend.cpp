@@ -100,18 +100,20 @@ void TestEndToEnd::opensWithTheGrid()
 
 void TestEndToEnd::ends_data()
 {
-    QTest::addColumn<bool>("altX");
-    QTest::newRow("Alt+X") << true;
-    QTest::newRow("closed from the title bar") << false;
+    QTest::addColumn<QString>("key"); // none: the title bar's close button
+    QTest::newRow("Alt+X") << "alt+x";
+    QTest::newRow("Ctrl+Q, the desktop's Quit") << "ctrl+q";
+    QTest::newRow("Ctrl+W, the desktop's Close") << "ctrl+w";
+    QTest::newRow("closed from the title bar") << "";
 }
 
 void TestEndToEnd::ends()
 {
-    QFETCH(bool, altX);
+    QFETCH(QString, key);
     Program program;
     QVERIFY(program.start());
-    if (altX) {
-        program.key("alt+x");
+    if (!key.isEmpty()) {
+        program.key(key);
     } else {
         program.close();
     }

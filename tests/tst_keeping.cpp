@@ -552,7 +552,8 @@ void TestKeeping::canvasMenuOffersTheCommands()
     for (const QAction* action : menu->actions()) {
         entries << action->text() + '\t' + action->shortcut().toString();
     }
-    QCOMPARE(entries, (QStringList{"&Copy\tCtrl+C", "&Save Image…\tCtrl+S", "&Print…\tCtrl+P"}));
+    QCOMPARE(entries, (QStringList{"&Copy\tCtrl+C", "&Save Image…\tCtrl+S", "&Print…\tCtrl+P",
+                                   "&Keys and About…\tF1"}));
     // Its access key chooses an entry.
     QTest::keyClick(menu, Qt::Key_C);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);

@@ -9,9 +9,12 @@
 #include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +50,7 @@ private slots:
     void endKeysEndTheProgram();
     void f1ShowsKeysAndAbout_data();
     void f1ShowsKeysAndAbout();
+    void qtsWordsAreInTheUsersLanguage();
 
 private:
     runtime::testing::Session m_runtime;
@@ -166,6 +170,51 @@ void TestDesktop::f1ShowsKeysAndAbout()
     QVERIFY(window->isLoaded());
     QCOMPARE(window->Caption(), title);
     QVERIFY(look(*window) == before);
+}
+
+// Run in English and in de_DE.UTF-8: the dialogs' and boxes' buttons are Qt's, in the user's
+// language; their titles, the menu and the window are the program's, as stored.
+void TestDesktop::qtsWordsAreInTheUsersLanguage()
+{
+    const bool german = QLocale::system().language() == QLocale::German;
+    const auto window = openWindow();
+    QVERIFY(window);
+    QString cancel;
+    QString dialogTitle;
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([] {
+            return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+        });
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        dialogTitle = dialog->windowTitle();
+        if (const auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+            cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        }
+        dialog->reject();
+    });
+    QTest::keySequence(widgetOf(*window), QKeySequence("Ctrl+S"));
+    QCOMPARE(dialogTitle, "Save Image");
+    QCOMPARE(cancel, german ? "Abbrechen" : "Cancel");
+
+    QString close;
+    // The offscreen platform gives the activation back to no window.
+    widgetOf(*window)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(*window)));
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([] {
+            return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        });
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            close = box->button(QMessageBox::Close)->text();
+            box->reject();
+        }
+    });
+    QTest::keyClick(widgetOf(*window), Qt::Key_F1);
+    QCOMPARE(close, german ? "Schlie\u00dfen" : "Close");
+    QCOMPARE(window->Caption(), testing::expectedTitle(602 / 20, 813 / 20));
 }
 
 QTEST_MAIN(TestDesktop)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The keys a desktop's programs share, beyond the stored window: the desktop's own keys to end
-// the program, and F1 for the program's keys and what it is.
+// What a desktop's programs share, beyond the stored window: the desktop's own keys to end the
+// program, F1 for the program's keys and what it is, and the picture dragged out of the canvas.
 
 #include "form/Form1.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Picture.h"
 
 namespace form {
 
@@ -12,6 +13,7 @@ void Form1::bindDesktopKeys()
     // As Exit does, at any moment.
     onEndKeys([this] { Com_Exit_Click(); });
     onCommand("&Keys and About…", "F1", [this] { showAbout(); });
+    runtime::AllowPictureDrag(Picture1);
 }
 
 void Form1::showAbout()

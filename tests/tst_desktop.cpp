@@ -9,11 +9,14 @@
 #include "runtime/testing/Testing.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDrag>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +38,14 @@ std::unique_ptr<Form1> openWindow()
     return window;
 }
 
+// The device pixels alone, whatever the ratio an image is marked with.
+QImage pixelsOf(const QImage& image)
+{
+    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    pixels.setDevicePixelRatio(1);
+    return pixels;
+}
+
 QImage look(Form1& window)
 {
     return widgetOf(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -51,6 +62,8 @@ private slots:
     void f1ShowsKeysAndAbout_data();
     void f1ShowsKeysAndAbout();
     void qtsWordsAreInTheUsersLanguage();
+    void dragCarriesThePictureOut();
+    void clickIsNoDrag();
 
 private:
     runtime::testing::Session m_runtime;
@@ -215,6 +228,98 @@ void TestDesktop::qtsWordsAreInTheUsersLanguage()
     QTest::keyClick(widgetOf(*window), Qt::Key_F1);
     QCOMPARE(close, german ? "Schlie\u00dfen" : "Close");
     QCOMPARE(window->Caption(), testing::expectedTitle(602 / 20, 813 / 20));
+}
+
+// Pressed at the canvas's middle, moved by `by`; what a drag started then carried, dropped
+// back on the control panel.
+struct Dragged {
+    bool started = false;
+    QStringList formats;
+    QImage image;
+    QByteArray png;
+    QList<QUrl> urls;
+};
+
+Dragged dragFromTheCanvas(Form1& window, QPoint by)
+{
+    QWidget* canvas = widgetOf(window.Picture1);
+    const QPoint from = canvas->rect().center();
+    Dragged dragged;
+    QTimer::singleShot(0, [&] {
+        const auto* drag = canvas->findChild<QDrag*>();
+        if (drag == nullptr) {
+            return;
+        }
+        dragged.started = true;
+        dragged.formats = drag->mimeData()->formats();
+        dragged.image = qvariant_cast<QImage>(drag->mimeData()->imageData());
+        dragged.png = drag->mimeData()->data("image/png");
+        dragged.urls = drag->mimeData()->urls();
+        QWidget* frame = widgetOf(window.Frame1);
+        QTest::mouseRelease(widgetOf(window)->windowHandle(), Qt::LeftButton, {},
+                            frame->mapTo(widgetOf(window), frame->rect().center()));
+    });
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(canvas, from + by);
+    QApplication::processEvents();
+    if (!dragged.started) {
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + by);
+    }
+    return dragged;
+}
+
+// The image Copy gives, as PNG, and a file of it whole; dropped on the window itself, nothing.
+void TestDesktop::dragCarriesThePictureOut()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    testing::scrollBar(*window)->setValue(13);
+    const QImage canvas = testing::imageOf(window->Picture1).copy();
+    const std::string title = window->Caption();
+    QWidget* toCanvas = widgetOf(window->Picture1);
+    QTest::mouseClick(toCanvas, Qt::LeftButton, {}, toCanvas->rect().center());
+    const QImage before = look(*window);
+
+    const Dragged dragged =
+        dragFromTheCanvas(*window, QPoint(QApplication::startDragDistance() + 1, 0));
+    QVERIFY(dragged.started);
+    QVERIFY2(dragged.formats.contains("image/png") &&
+                 dragged.formats.contains("application/x-qt-image") &&
+                 dragged.formats.contains("text/uri-list"),
+             qPrintable(dragged.formats.join(' ')));
+    QCOMPARE(pixelsOf(dragged.image), pixelsOf(canvas));
+    QCOMPARE(pixelsOf(QImage::fromData(dragged.png)), pixelsOf(canvas));
+    QCOMPARE(dragged.urls.size(), 1);
+    QFile file(dragged.urls.constFirst().toLocalFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), dragged.png);
+    QCOMPARE(file.fileName().section('/', -1), "grid.png");
+    // The same as Copy.
+    QTest::keySequence(widgetOf(*window), QKeySequence("Ctrl+C"));
+    QCOMPARE(pixelsOf(QGuiApplication::clipboard()->image()), pixelsOf(dragged.image));
+
+    QTRY_VERIFY(toCanvas->findChild<QDrag*>() == nullptr);
+    QCOMPARE(window->Caption(), title);
+    QVERIFY(look(*window) == before);
+    QVERIFY(window->isLoaded());
+}
+
+// A press and release that moves less than the desktop's drag distance is a click.
+void TestDesktop::clickIsNoDrag()
+{
+    const auto window = openWindow();
+    QVERIFY(window);
+    // What a click without a move leaves.
+    QWidget* canvas = widgetOf(window->Picture1);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+    const QImage clicked = look(*window);
+    const QWidget* focus = QApplication::focusWidget();
+    const Dragged dragged =
+        dragFromTheCanvas(*window, QPoint(QApplication::startDragDistance() - 2, 1));
+    QVERIFY(!dragged.started);
+    QVERIFY(canvas->findChild<QDrag*>() == nullptr);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QVERIFY(look(*window) == clicked);
 }
 
 QTEST_MAIN(TestDesktop)

@@ -12,11 +12,18 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <limits>
 #include <optional>
@@ -161,7 +168,57 @@ QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
     return bytes;
 }
 
+// Where dragged pictures are written as files, for as long as the program runs.
+std::optional<QString> dragFolder()
+{
+    static QTemporaryDir folder(
+        QDir::temp().filePath(QCoreApplication::applicationName() + QStringLiteral("-XXXXXX")));
+    if (!folder.isValid()) {
+        return std::nullopt;
+    }
+    return folder.path();
+}
+
+void dragPicture(CanvasWidget& canvas)
+{
+    // A copy of its own, as for the clipboard.
+    const QImage picture = canvas.image().copy();
+    if (picture.isNull()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (QImageWriter(&buffer, "png").write(picture)) {
+        data->setData(QStringLiteral("image/png"), png);
+        // For programs that take only files; without a folder or room, the image alone.
+        if (const std::optional<QString> folder = dragFolder()) {
+            const QString file = QDir(*folder).filePath(QStringLiteral("grid.png"));
+            if (!detail::writeWholeFile(
+                    QFile::encodeName(file).toStdString(),
+                    std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
+                data->setUrls({QUrl::fromLocalFile(file)});
+            }
+        }
+    }
+    auto* drag = new QDrag(&canvas);
+    drag->setMimeData(data);
+    constexpr int Thumbnail = 96;
+    drag->setPixmap(
+        QPixmap::fromImage(picture.scaled(QSize(Thumbnail, Thumbnail) * picture.devicePixelRatio(),
+                                          Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drag->exec(Qt::CopyAction);
+}
+
 } // namespace
+
+void AllowPictureDrag(PictureBox& box)
+{
+    CanvasWidget& canvas = canvasOf(box);
+    canvas.dragged = [&canvas] { dragPicture(canvas); };
+}
 
 void ClipboardSetPicture(PictureBox& canvas)
 {

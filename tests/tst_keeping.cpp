@@ -865,6 +865,11 @@ void TestKeeping::printsGridPaper()
     const QMap<QString, QString> info = pdfInfo(path);
     QCOMPARE(info.value("Pages").toInt(), copies);
     QCOMPARE(info.value("Title"), "Grid paper");
+    QVERIFY2(info.value("Page size")
+                 .startsWith(QStringLiteral("%1 x %2 pts")
+                                 .arg(QPageSize(paper).sizePoints().width())
+                                 .arg(QPageSize(paper).sizePoints().height())),
+             qPrintable(info.value("Page size")));
 
     constexpr int Dpi = 300;
     constexpr double PointsPerInch = 72.0;

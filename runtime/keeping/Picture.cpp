@@ -181,9 +181,12 @@ std::optional<QString> dragFolder()
 
 void dragPicture(CanvasWidget& canvas)
 {
+    // Presses and moves go on reaching the canvas while a drag runs its own loop: one drag at a
+    // time.
+    static bool dragging = false;
     // A copy of its own, as for the clipboard.
     const QImage picture = canvas.image().copy();
-    if (picture.isNull()) {
+    if (dragging || picture.isNull()) {
         return;
     }
     auto* data = new QMimeData;
@@ -209,7 +212,9 @@ void dragPicture(CanvasWidget& canvas)
     drag->setPixmap(
         QPixmap::fromImage(picture.scaled(QSize(Thumbnail, Thumbnail) * picture.devicePixelRatio(),
                                           Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    dragging = true;
     drag->exec(Qt::CopyAction);
+    dragging = false;
 }
 
 } // namespace

@@ -22,6 +22,10 @@ run_packages=(
   # Qt's private headers: from them alone event processing can tell that nothing is pending and
   # skip the pass; without them every event-processing point makes a full pass.
   qt6-base-private-dev
+  # Qt's own translations: its file and print dialogs and its buttons in the user's language.
+  qt6-translations-l10n
+  # CPack's dependency computation reads the program with it, for the README's .deb steps.
+  file
 )
 # What the tests and the benchmark need besides.
 test_packages=(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "RenderCommand.h"
 
+#include "Swatches.h"
 #include "form/Form1.h"
 #include "runtime/Conversions.h"
 #include "runtime/Picture.h"
@@ -95,13 +96,23 @@ bool eitherOf(const std::string& option, const std::string& value, const std::st
     return value == yes;
 }
 
-// One of the window's swatches by its index, or a colour written out.
+std::string swatchNames()
+{
+    std::string names;
+    for (const Swatch& swatch : swatches()) {
+        names += (names.empty() ? "" : ", ") + commandLineName(swatch.name);
+    }
+    return names;
+}
+
+// One of the window's swatches by its name or index, or a colour written out.
 runtime::ColorValue colorFrom(const std::string& option, const std::string& value,
                               const form::Form1& window)
 {
-    const form::Range swatches = window.gridRanges().swatch;
-    const std::string takes = "a palette index from " + std::to_string(swatches.low) + " to " +
-                              std::to_string(swatches.high) + ", or #rrggbb";
+    const form::Range range = window.gridRanges().swatch;
+    const std::string takes = "a swatch's name (" + swatchNames() + "), its index from " +
+                              std::to_string(range.low) + " to " + std::to_string(range.high) +
+                              ", or #rrggbb";
     constexpr std::size_t Written = 7;
     if (value.starts_with('#')) {
         const std::optional<int> rgb = numberIn(std::string_view(value).substr(1), 16);
@@ -110,8 +121,11 @@ runtime::ColorValue colorFrom(const std::string& option, const std::string& valu
         }
         return runtime::RGB(*rgb >> 16 & 0xFF, *rgb >> 8 & 0xFF, *rgb & 0xFF);
     }
+    if (const std::optional<Swatch> named = swatchNamed(value)) {
+        return window.swatchColor(named->index);
+    }
     const std::optional<int> index = numberIn(value);
-    if (!index || *index < swatches.low || *index > swatches.high) {
+    if (!index || *index < range.low || *index > range.high) {
         refuse(option, value, takes);
     }
     return window.swatchColor(*index);
@@ -180,6 +194,7 @@ int renderValues(const RenderValues& values, const std::string& first, const std
         return 0;
     } catch (const BadValue& bad) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), bad.message.c_str());
+        std::fprintf(stderr, "%s\n", runtime::tryHelp(program).c_str());
         return ExitBadUsage;
     } catch (const runtime::RuntimeError& error) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.sentence().c_str());
@@ -195,20 +210,43 @@ int renderValues(const RenderValues& values, const std::string& first, const std
 
 std::vector<runtime::CommandLineOption> renderOptions()
 {
+    // The ranges and the start of the window's own controls.
+    const auto& controls = form::form1Description().controls;
+    const auto control = [&](const std::string& name) {
+        return *std::find_if(
+            controls.begin(), controls.end(),
+            [&](const runtime::ControlDescription& found) { return found.name == name; });
+    };
+    const runtime::ControlDescription spacing = control("HScroll1");
+    const std::vector<std::string> thicknesses = control("Combo1").items;
+    const std::vector<Swatch> palette = swatches();
+    const std::string between =
+        std::to_string(palette.front().index) + " to " + std::to_string(palette.back().index);
     return {
         {.names = {Render},
          .valueName = "FILE",
          .description = "write the picture to FILE: .png, .svg or .pdf"},
-        {.names = {Size}, .valueName = "WxH", .description = "the canvas's interior in pixels"},
-        {.names = {Spacing}, .valueName = "N", .description = "the grid's spacing, in its unit"},
-        {.names = {Unit}, .valueName = "UNIT", .description = "the spacing's unit: px or mm"},
-        {.names = {Thickness}, .valueName = "N", .description = "the lines' thickness in pixels"},
+        {.names = {Size},
+         .valueName = "WxH",
+         .description =
+             "the canvas in pixels, 1 to " + std::to_string(LargestSide) + " a side (813x602)"},
+        {.names = {Spacing},
+         .valueName = "N",
+         .description = "the grid's spacing, " + std::to_string(spacing.min) + " to " +
+                        std::to_string(spacing.max) + ", in its unit (" +
+                        std::to_string(spacing.value) + ")"},
+        {.names = {Unit}, .valueName = "UNIT", .description = "the spacing's unit: px or mm (px)"},
+        {.names = {Thickness},
+         .valueName = "N",
+         .description = "the lines' thickness, " + thicknesses.front() + " to " +
+                        thicknesses.back() + " pixels (" + thicknesses.front() + ")"},
         {.names = {LineColor},
          .valueName = "COLOUR",
-         .description = "the lines' colour: a swatch's index or #rrggbb"},
+         .description = "the lines' colour: a swatch's name or index,\n" + between +
+                        " (--help-colours), or #rrggbb (#9b9b9b)"},
         {.names = {Background},
          .valueName = "COLOUR",
-         .description = "the background: a swatch's index or #rrggbb"},
+         .description = "the background, the same (white)"},
     };
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLineSyntax.h"
 #include "RenderCommand.h"
+#include "Swatches.h"
 #include "form/Form1.h"
 #include "runtime/Application.h"
 
@@ -23,6 +24,10 @@ int main(int argc, char* argv[])
         runtime::CommandLine commandLine(project, app::commandLineSyntax());
         if (const std::optional<int> status = commandLine.read(argc, argv, std::cout, std::cerr)) {
             return *status;
+        }
+        if (commandLine.isSet(app::HelpColours)) {
+            std::cout << app::colourTable();
+            return 0;
         }
         if (app::asksForRender(commandLine)) {
             return runtime::startWithoutDisplay(

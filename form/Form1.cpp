@@ -85,6 +85,7 @@ Form1::Form1()
         tell(toldForButton(swatchButtonFor(keyCode, shift)));
     });
     bindKeepingCommands();
+    bindDesktopKeys();
 }
 
 void Form1::Form_Load()

@@ -173,7 +173,9 @@ void TestCommandLine::answersAtOnce()
         QCOMPARE(outcome.errors, QString());
     } else {
         QCOMPARE(outcome.output, QString());
-        QCOMPARE(outcome.errors, "zorvanti: " + mistake + '\n' + m_help);
+        // One line, and where to read more: not the whole help.
+        QCOMPARE(outcome.errors,
+                 "zorvanti: " + mistake + "\nTry 'zorvanti --help' for more information.\n");
     }
 }
 

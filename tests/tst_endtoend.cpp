@@ -60,6 +60,8 @@ private slots:
     void startsQuietlyInAnyLocale_data();
     void startsQuietlyInAnyLocale();
     void followsResizing();
+    void fitsItsScreen_data();
+    void fitsItsScreen();
     void minimisingAndRestoringKeepTheGrid();
     void settingsAndPalette();
     void savesFromTheCanvasMenu();
@@ -100,18 +102,20 @@ void TestEndToEnd::opensWithTheGrid()
 
 void TestEndToEnd::ends_data()
 {
-    QTest::addColumn<bool>("altX");
-    QTest::newRow("Alt+X") << true;
-    QTest::newRow("closed from the title bar") << false;
+    QTest::addColumn<QString>("key"); // none: the title bar's close button
+    QTest::newRow("Alt+X") << "alt+x";
+    QTest::newRow("Ctrl+Q, the desktop's Quit") << "ctrl+q";
+    QTest::newRow("Ctrl+W, the desktop's Close") << "ctrl+w";
+    QTest::newRow("closed from the title bar") << "";
 }
 
 void TestEndToEnd::ends()
 {
-    QFETCH(bool, altX);
+    QFETCH(QString, key);
     Program program;
     QVERIFY(program.start());
-    if (altX) {
-        program.key("alt+x");
+    if (!key.isEmpty()) {
+        program.key(key);
     } else {
         program.close();
     }
@@ -142,6 +146,60 @@ void TestEndToEnd::startsQuietlyInAnyLocale()
     QVERIFY(program.start({}, locale));
     QCOMPARE(program.title(), title(30, 40));
     program.key("alt+x");
+    endedWell(program);
+}
+
+void TestEndToEnd::fitsItsScreen_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("fits"); // at the stored size, frame and all
+    QTest::newRow("scale 1: the stored size") << 1.0 << true;
+    // 1402 x 906 device pixels, wider than the screen's 1280.
+    QTest::newRow("scale 1.5: fitted") << 1.5 << false;
+}
+
+// On a 1280 x 1024 screen. A window larger than the screen opens within it, frame and all,
+// laid out for its size: the canvas narrower, the title telling fewer columns.
+void TestEndToEnd::fitsItsScreen()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, fits);
+    QProcessEnvironment scaled;
+    scaled.insert("QT_SCALE_FACTOR", QString::number(scale));
+    Program program;
+    QVERIFY(program.start({}, scaled));
+    const QSize stored = (QSizeF(935, 604) * scale).toSize();
+    const QRect screen(0, 0, 1280, 1024);
+    const auto frame = [&] {
+        const QString parent = QRegularExpression("Parent window id: (0x[0-9a-f]+)")
+                                   .match(testing::run(testing::session->environment(), "xwininfo",
+                                                       {"-tree", "-id", program.window()}))
+                                   .captured(1);
+        const QString info =
+            testing::run(testing::session->environment(), "xwininfo", {"-id", parent});
+        const auto number = [&](const char* name) {
+            return QRegularExpression(QStringLiteral("%1: +(-?\\d+)").arg(name))
+                .match(info)
+                .captured(1)
+                .toInt();
+        };
+        return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                     number("Width"), number("Height"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(screen.contains(frame()), ActionTimeout);
+    if (fits) {
+        QCOMPARE(program.size(), stored);
+        QCOMPARE(program.title(), testing::title(602 / 20, 813 / 20));
+    } else {
+        QVERIFY(program.size().width() < stored.width());
+        // Laid out for the width it has: the canvas 122 logical pixels narrower at least.
+        QTRY_VERIFY_WITH_TIMEOUT(program.title() != testing::title(602 / 20, 813 / 20),
+                                 ActionTimeout);
+        const int columns = (qRound(program.size().width() / scale) - 935 + 813) / 20;
+        QTRY_COMPARE_WITH_TIMEOUT(program.title(), testing::title(602 / 20, columns),
+                                  ActionTimeout);
+    }
+    program.key("ctrl+q");
     endedWell(program);
 }
 
@@ -386,7 +444,13 @@ void TestEndToEnd::extremeScaleStaysWithinMemory()
         QVERIFY(program.settled());
         const qint64 peak = program.peakMemory();
         QVERIFY2(peak < MemoryLimit, qPrintable(QStringLiteral("%1 bytes").arg(peak)));
-        QCOMPARE(program.title(), title(30, 40));
+        // Fitted to the screen, with the grid its canvas holds then.
+        const QSize size = program.size();
+        QVERIFY(size.width() <= 1280 && size.height() <= 1024);
+        QVERIFY2(QRegularExpression("\\(Rows = \\d+\\) \\(Columns = \\d+\\)$")
+                     .match(program.title())
+                     .hasMatch(),
+                 qPrintable(program.title()));
         program.key("alt+x");
         QVERIFY(program.finished());
         QCOMPARE(program.exitCode(), 0);

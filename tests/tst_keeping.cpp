@@ -14,8 +14,12 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
@@ -221,14 +225,20 @@ QImage rasterise(const QString& pdf, int dpi, int page = 1)
     return QImage(out + ".png");
 }
 
-int pageCount(const QString& pdf)
+// What pdfinfo tells of a PDF file: "Pages", "Page size", "Title" ...
+QMap<QString, QString> pdfInfo(const QString& pdf)
 {
     QProcess pdfinfo;
     pdfinfo.start("pdfinfo", {pdf});
     pdfinfo.waitForFinished(60000);
-    const auto match = QRegularExpression("Pages:\\s+(\\d+)")
-                           .match(QString::fromLatin1(pdfinfo.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    QMap<QString, QString> info;
+    for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0) {
+            info[line.left(colon)] = line.mid(colon + 1).trimmed();
+        }
+    }
+    return info;
 }
 
 // The middles of the dark runs along a line of pixels, in pixels from its start.
@@ -346,6 +356,8 @@ private slots:
     void commandsWaitForTheRedraw();
     void savesThePixelsAsPng();
     void savesUnderTheNameItsBytesGive();
+    void saveDialogNamesByTheChosenType_data();
+    void saveDialogNamesByTheChosenType();
     void savesVectorsAsSvg_data();
     void savesVectorsAsSvg();
     void savesVectorsAsPdf_data();
@@ -540,7 +552,8 @@ void TestKeeping::canvasMenuOffersTheCommands()
     for (const QAction* action : menu->actions()) {
         entries << action->text() + '\t' + action->shortcut().toString();
     }
-    QCOMPARE(entries, (QStringList{"&Copy\tCtrl+C", "&Save Image…\tCtrl+S", "&Print…\tCtrl+P"}));
+    QCOMPARE(entries, (QStringList{"&Copy\tCtrl+C", "&Save Image…\tCtrl+S", "&Print…\tCtrl+P",
+                                   "&Keys and About…\tF1"}));
     // Its access key chooses an entry.
     QTest::keyClick(menu, Qt::Key_C);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
@@ -585,7 +598,16 @@ void TestKeeping::savesThePixelsAsPng()
     const QImage& canvas = testing::imageOf(window->Picture1);
     QCOMPARE(saved.size(), canvas.size());
     QVERIFY(samePixels(saved, canvas));
-    // Its physical size is the canvas's logical size, 96 pixels to the inch.
+    // Its physical size is the canvas's logical size, 96 pixels to the inch, whatever the
+    // screen's own density.
+    if (qEnvironmentVariableIsSet("ZORVANTI_XVFB_DPI")) {
+        QProcess xdpyinfo;
+        xdpyinfo.start("xdpyinfo");
+        QVERIFY(xdpyinfo.waitForFinished(60000));
+        const QString dpi = qEnvironmentVariable("ZORVANTI_XVFB_DPI");
+        QVERIFY(xdpyinfo.readAllStandardOutput().contains(
+            QStringLiteral("resolution:    %1x%1 dots per inch").arg(dpi).toLatin1()));
+    }
     const double ratio = canvas.devicePixelRatio();
     QCOMPARE(saved.dotsPerMeterX(), qRound(PixelsPerInch * ratio / 0.0254));
     QCOMPARE(saved.dotsPerMeterY(), qRound(PixelsPerInch * ratio / 0.0254));
@@ -612,6 +634,73 @@ void TestKeeping::savesUnderTheNameItsBytesGive()
     QCOMPARE(stat(name.constData(), &saved), 0);
     QVERIFY(S_ISREG(saved.st_mode) && saved.st_size > 0);
     QCOMPARE(contentsOf(QFile::decodeName(decoded)), QByteArray("unrelated"));
+}
+
+void TestKeeping::saveDialogNamesByTheChosenType_data()
+{
+    QTest::addColumn<int>("type"); // the filter's place in the dialog's list
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("begins");
+
+    QTest::newRow("any picture: a bare name is a PNG") << 0 << "filt"
+                                                       << "filt.png" << QByteArray("\x89PNG");
+    QTest::newRow("SVG chosen: a bare name is an SVG") << 2 << "filt"
+                                                       << "filt.svg" << QByteArray("<?xml");
+    QTest::newRow("PDF chosen: a bare name is a PDF") << 3 << "filt"
+                                                      << "filt.pdf" << QByteArray("%PDF");
+    QTest::newRow("PNG chosen: a name's own suffix stays") << 1 << "filt.svg"
+                                                           << "filt.svg" << QByteArray("<?xml");
+    QTest::newRow("SVG chosen: the suffix's case stays") << 2 << "filt.PDF"
+                                                         << "filt.PDF" << QByteArray("%PDF");
+}
+
+// Qt's own dialog, answered as a user does: the type chosen from its list by the keyboard, a
+// name given, Return.
+void TestKeeping::saveDialogNamesByTheChosenType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, begins);
+    runtime::testing::answerSaveDialogs({});
+    const auto window = openWindow();
+    QVERIFY(window);
+    QString failure = "no file dialog";
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return dialog != nullptr && dialog->isVisible();
+            })) {
+            return;
+        }
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (types == nullptr || name == nullptr) {
+            failure = "not Qt's own dialog";
+            dialog->reject();
+            return;
+        }
+        failure.clear();
+        for (int step = 0; step < type; ++step) {
+            QTest::keyClick(types, Qt::Key_Down);
+        }
+        // Set rather than typed: the completer's popup would take the Return.
+        name->setText(QDir(m_folder).filePath(typed));
+        QTest::keyClick(name, Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return !dialog->isVisible(); })) {
+            failure = "the dialog stays open";
+            dialog->reject();
+        }
+    });
+    give(*window, Save);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{saved});
+    QFile file(QDir(m_folder).filePath(saved));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(begins.size()) == begins);
 }
 
 void TestKeeping::savesVectorsAsSvg_data()
@@ -718,10 +807,11 @@ void TestKeeping::savesVectorsAsPdf()
     constexpr QSizeF Interior(813, 602);
     const QImage page = rasterise(path, Dpi);
     QVERIFY(!page.isNull());
-    // The page is the canvas's logical size, to the whole point Qt sizes pages in.
-    constexpr double HalfPoint = Dpi / 72.0 / 2;
-    QVERIFY(near(page.width(), Interior.width() * DotsPerPixel, HalfPoint + 1));
-    QVERIFY(near(page.height(), Interior.height() * DotsPerPixel, HalfPoint + 1));
+    // The page is the canvas's logical size, exactly: 609.75 x 451.5 points.
+    QCOMPARE(pdfInfo(path).value("Page size"), "609.75 x 451.5 pts");
+    QCOMPARE(pdfInfo(path).value("Title"), "Grid");
+    QVERIFY(near(page.width(), Interior.width() * DotsPerPixel, 1));
+    QVERIFY(near(page.height(), Interior.height() * DotsPerPixel, 1));
     // Down and across the middle of the first cell, through every line of the other direction.
     const int middle = qRound(betweenLines(grid) * DotsPerPixel);
     const QString rows = compareRuns(darkRuns(page, true, middle),
@@ -772,7 +862,14 @@ void TestKeeping::printsGridPaper()
     give(*window, Print);
     QCOMPARE(m_messages, QStringList());
     QVERIFY(samePixels(widgetOf(*window)->grab().toImage(), look));
-    QCOMPARE(pageCount(path), copies);
+    const QMap<QString, QString> info = pdfInfo(path);
+    QCOMPARE(info.value("Pages").toInt(), copies);
+    QCOMPARE(info.value("Title"), "Grid paper");
+    QVERIFY2(info.value("Page size")
+                 .startsWith(QStringLiteral("%1 x %2 pts")
+                                 .arg(QPageSize(paper).sizePoints().width())
+                                 .arg(QPageSize(paper).sizePoints().height())),
+             qPrintable(info.value("Page size")));
 
     constexpr int Dpi = 300;
     constexpr double PointsPerInch = 72.0;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -133,9 +134,13 @@ private slots:
 
     void rendersWhatTheWindowShows_data();
     void rendersWhatTheWindowShows();
+    void rendersVectorFiles_data();
     void rendersVectorFiles();
     void needsNoDisplay_data();
     void needsNoDisplay();
+    void takesSwatchesByName_data();
+    void takesSwatchesByName();
+    void listsTheSwatches();
     void refusesBadValues_data();
     void refusesBadValues();
     void saysWhyTheFileCannotBeWritten();
@@ -257,26 +262,54 @@ void TestRender::rendersWhatTheWindowShows()
             canvas.convertToFormat(QImage::Format_RGB32));
 }
 
-// The same grid as vectors, at the canvas's logical size.
+void TestRender::rendersVectorFiles_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("svgSize");
+    QTest::addColumn<QString>("pdfSize"); // in points, as pdfinfo tells it
+
+    QTest::newRow("whole points") << "480x360"
+                                  << "width=\"127mm\" height=\"95.25mm\""
+                                  << "360 x 270";
+    // Qt lays pages out in whole points: these would be 610 x 452 and 100 x 5.
+    QTest::newRow("the window's canvas, in quarter points") << "813x602"
+                                                            << "width=\"215.106mm\""
+                                                            << "609.75 x 451.5";
+    QTest::newRow("a strip, in quarter points") << "133x7"
+                                                << "height=\"1.85208mm\""
+                                                << "99.75 x 5.25";
+}
+
+// The same grid as vectors, at the canvas's logical size exactly.
 void TestRender::rendersVectorFiles()
 {
+    QFETCH(QString, size);
+    QFETCH(QString, svgSize);
+    QFETCH(QString, pdfSize);
     const QString svg = file("grid.svg");
     const QString pdf = file("grid.pdf");
     for (const QString& name : {svg, pdf}) {
-        const Run run = zorvanti({"--render", name, "--size", "480x360", "--unit", "mm"});
+        const Run run = zorvanti({"--render", name, "--size", size, "--unit", "mm"});
         QCOMPARE(run.errorLines, QStringList());
         QCOMPARE(run.status, 0);
     }
     QFile svgFile(svg);
     QVERIFY(svgFile.open(QIODevice::ReadOnly));
     const QByteArray drawing = svgFile.readAll();
-    QVERIFY(drawing.contains("width=\"127mm\" height=\"95.25mm\""));
-    QVERIFY(drawing.contains("viewBox=\"0 0 480 360\""));
+    QVERIFY2(drawing.contains(svgSize.toLatin1()), drawing.left(400).constData());
+    const QStringList sides = size.split('x');
+    QVERIFY(drawing.contains("viewBox=\"0 0 " + sides.join(' ').toLatin1() + '"'));
     QProcess pdfinfo;
     pdfinfo.start("pdfinfo", {pdf});
     QVERIFY(pdfinfo.waitForFinished(RunTimeout));
-    QVERIFY(QString::fromLatin1(pdfinfo.readAllStandardOutput())
-                .contains(QRegularExpression("Page size:\\s+360 x 270 pts")));
+    const QString info = QString::fromLatin1(pdfinfo.readAllStandardOutput());
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+" +
+                                              QRegularExpression::escape(pdfSize) + " pts")),
+             qPrintable(info));
+    // Its pixels fill the page: drawn at 96 dots to the inch, as many as the canvas has.
+    const QString raster = file("page");
+    QCOMPARE(QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, raster}), 0);
+    QCOMPARE(QImage(raster + ".png").size(), QSize(sides[0].toInt(), sides[1].toInt()));
 }
 
 void TestRender::needsNoDisplay_data()
@@ -307,6 +340,75 @@ void TestRender::needsNoDisplay()
              QSize(qCeil(StoredInterior.width() * ratio), qCeil(StoredInterior.height() * ratio)));
 }
 
+void TestRender::takesSwatchesByName_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("background");
+    const QRgb navy = qRgb(0, 0, 128);
+    const QRgb paleYellow = qRgb(255, 255, 192);
+    QTest::addColumn<QRgb>("lineColour");
+    QTest::addColumn<QRgb>("backgroundColour");
+    QTest::newRow("as --help-colours names them") << "navy"
+                                                  << "pale-yellow" << navy << paleYellow;
+    QTest::newRow("in any case, with a space") << "NAVY"
+                                               << "Pale Yellow" << navy << paleYellow;
+    QTest::newRow("with an underscore") << "Dark_Red"
+                                        << "light-grey" << qRgb(64, 0, 0) << qRgb(224, 224, 224);
+    QTest::newRow("by index, as before") << "13"
+                                         << "6" << navy << paleYellow;
+}
+
+// The lines and the background in the colours of the swatches named, and no other.
+void TestRender::takesSwatchesByName()
+{
+    QFETCH(QString, lines);
+    QFETCH(QString, background);
+    QFETCH(QRgb, lineColour);
+    QFETCH(QRgb, backgroundColour);
+    const QString png = file("named.png");
+    const Run run = zorvanti(
+        {"--render", png, "--size", "50x50", "--line-colour", lines, "--background", background});
+    QCOMPARE(run.errorLines, QStringList());
+    QCOMPARE(run.status, 0);
+    const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            colours << (picture.pixel(x, y) | 0xFF000000u);
+        }
+    }
+    QCOMPARE(colours, (QSet<QRgb>{lineColour, backgroundColour}));
+}
+
+// Every swatch, with the index and the name the colour options take, and its RGB.
+void TestRender::listsTheSwatches()
+{
+    QProcess program;
+    program.start(ZORVANTI_PROGRAM, {"--help-colours"});
+    QVERIFY(program.waitForFinished(RunTimeout));
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList rows =
+        QString::fromUtf8(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 18);
+    Form1 window;
+    window.Show();
+    const QRegularExpression row("^ ?(\\d+)  ([a-z-]+) +#([0-9a-f]{6})  +(\\d+) +(\\d+) +(\\d+)$");
+    for (int index = 0; index < rows.size(); ++index) {
+        const QRegularExpressionMatch match = row.match(rows[index]);
+        QVERIFY2(match.hasMatch(), qPrintable(rows[index]));
+        QCOMPARE(match.captured(1).toInt(), index);
+        const runtime::ColorValue colour = window.swatchColor(index);
+        QCOMPARE(match.captured(3).toUInt(nullptr, 16),
+                 (runtime::redOf(colour) << 16 | runtime::greenOf(colour) << 8 |
+                  runtime::blueOf(colour)));
+        QCOMPARE(match.captured(4).toInt(), runtime::redOf(colour));
+        QCOMPARE(match.captured(5).toInt(), runtime::greenOf(colour));
+        QCOMPARE(match.captured(6).toInt(), runtime::blueOf(colour));
+    }
+    QVERIFY(rows[13].contains(" navy "));
+    QVERIFY(rows[6].contains(" pale-yellow "));
+}
+
 void TestRender::refusesBadValues_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -329,7 +431,14 @@ void TestRender::refusesBadValues_data()
     row("thickness 0", {"--thickness", "0"}, "--thickness: \"0\" is not " + thickness);
     row("thickness 8", {"--thickness", "8"}, "--thickness: \"8\" is not " + thickness);
     row("style of neither", {"--style", "wavy"}, "--style: \"wavy\" is not solid or dotted");
-    const QString color = "a palette index from 0 to 17, or #rrggbb";
+    const QString color = "a swatch's name (lavender, white, light-grey, light-blue, grey, blue, "
+                          "pale-yellow, orange, pale-green, purple, green, dark-green, black, "
+                          "navy, dark-grey, dark-purple, dark-red, maroon), its index from 0 to "
+                          "17, or #rrggbb";
+    row("colour of no swatch's name", {"--background", "teal"},
+        "--background: \"teal\" is not " + color);
+    row("a swatch's name run together", {"--line-colour", "paleyellow"},
+        "--line-colour: \"paleyellow\" is not " + color);
     row("colour beyond the palette", {"--line-colour", "18"},
         "--line-colour: \"18\" is not " + color);
     row("colour of a negative index", {"--background", "-1"},
@@ -355,7 +464,8 @@ void TestRender::refusesBadValues()
     const QString folder = m_folder->path();
     const Run run = zorvanti(arguments, {}, folder);
     QCOMPARE(run.status, 2);
-    QCOMPARE(run.errorLines, QStringList{"zorvanti: " + message});
+    QCOMPARE(run.errorLines,
+             (QStringList{"zorvanti: " + message, "Try 'zorvanti --help' for more information."}));
     QCOMPARE(run.output, QString());
     QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
@@ -637,7 +747,7 @@ void TestRender::namesItselfInAnyLocale()
                 .contains(QRegularExpression("Creator:\\s+zorvanti 1.00\n")));
     const Run refused = zorvanti({"--render", file("grid.png"), "--spacing", "0"}, turkish);
     QCOMPARE(refused.status, 2);
-    QCOMPARE(refused.errorLines.size(), 1);
+    QCOMPARE(refused.errorLines.size(), 2);
     QVERIFY2(refused.errorLines.first().startsWith("zorvanti: --spacing"),
              qPrintable(refused.errorLines.first()));
 }

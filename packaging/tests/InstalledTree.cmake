@@ -86,6 +86,7 @@ function(check_installed_tree root prefix)
     "${base}/${manual}"
     "${base}/${docs}/copyright"
     "${base}/${docs}/changelog.gz"
+    "${base}/share/bash-completion/completions/zorvanti"
     "${base}/${hicolor}/16x16/apps/${APP_ID}.png"
     "${base}/${hicolor}/32x32/apps/${APP_ID}.png"
     "${base}/${hicolor}/scalable/apps/${APP_ID}.svg")

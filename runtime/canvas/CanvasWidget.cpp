@@ -5,6 +5,7 @@
 #include "canvas/PaintInParts.h"
 #include "events/Dispatch.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -286,9 +287,31 @@ void CanvasWidget::resizeEvent(QResizeEvent* event)
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton) {
+        m_pressedAt = event->position().toPoint();
+    }
     if (mousePressed) {
         mousePressed(event->button(), event->modifiers(),
                      event->position() - QPointF(BorderWidth, BorderWidth));
+    }
+    event->accept();
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressedAt && (event->buttons() & Qt::LeftButton) && dragged &&
+        (event->position().toPoint() - *m_pressedAt).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        m_pressedAt.reset();
+        dragged();
+    }
+    event->accept();
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressedAt.reset();
     }
     event->accept();
 }

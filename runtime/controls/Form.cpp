@@ -376,6 +376,28 @@ void Form::onCommand(std::string_view caption, std::string_view shortcut, Proced
         action, &QAction::triggered, m_window.get(),
         [this, procedure = std::move(procedure)] { detail::runCommand(*m_window, procedure); });
     m_window->addAction(action);
+    m_commands.push_back(action);
+}
+
+void Form::onEndKeys(Procedure procedure)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit) +
+                               QKeySequence::keyBindings(QKeySequence::Close);
+    // Not every platform's theme binds them (the offscreen one binds Windows's keys).
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        if (!keys.contains(key)) {
+            keys << key;
+        }
+    }
+    auto* action = new QAction(m_window.get());
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, m_window.get(),
+                     [this, procedure = std::move(procedure)] {
+                         detail::runFromEventLoop(*m_window, procedure);
+                     });
+    m_window->addAction(action);
 }
 
 void Form::setCommandMenu(std::string_view name)
@@ -389,7 +411,9 @@ void Form::setCommandMenu(std::string_view name)
                          }
                          auto* menu = new QMenu(target);
                          menu->setAttribute(Qt::WA_DeleteOnClose);
-                         menu->addActions(m_window->actions());
+                         for (QAction* command : m_commands) {
+                             menu->addAction(command);
+                         }
                          menu->popup(target->mapToGlobal(at));
                      });
 }

@@ -6,17 +6,37 @@
 #include "runtime/Form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace runtime {
+
+namespace {
+
+// How often, and how long, the window is looked at for its frame after it first shows.
+constexpr int FrameLookInterval = 20;
+constexpr int LooksBeforeFramed = 100;
+
+// The offscreen platform shows nothing: there is no screen to fit.
+bool showsOnAScreen()
+{
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+} // namespace
 
 FormWindow::FormWindow(Form& form)
     : m_form(form)
 {
     // The background is painted here, in parts where the window is huge.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frameLooks.setInterval(FrameLookInterval);
+    connect(&m_frameLooks, &QTimer::timeout, this, &FormWindow::fitFrameToScreen);
 }
 
 void FormWindow::setVisible(bool visible)
@@ -32,6 +52,9 @@ void FormWindow::setVisible(bool visible)
     }
     if (!m_form.isLoaded()) {
         return;
+    }
+    if (!m_shown && showsOnAScreen()) {
+        fitClientToScreen();
     }
     m_showing = true;
     m_hideWhenShown = false;
@@ -84,6 +107,9 @@ void FormWindow::showEvent(QShowEvent* event)
     }
     m_shown = true;
     m_ratio = devicePixelRatioF();
+    if (showsOnAScreen()) {
+        m_frameLooks.start();
+    }
 #if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
     // Before 6.6 a new ratio comes only with a new screen.
     if (windowHandle() != nullptr) {
@@ -103,6 +129,46 @@ bool FormWindow::event(QEvent* event)
     }
 #endif
     return handled;
+}
+
+void FormWindow::fitClientToScreen()
+{
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) {
+        return;
+    }
+    const QSize room = shownOn->availableGeometry().size();
+    if (width() > room.width() || height() > room.height()) {
+        resize(size().boundedTo(room));
+    }
+}
+
+void FormWindow::fitFrameToScreen()
+{
+    const QRect frame = frameGeometry();
+    const QScreen* shownOn = screen();
+    // Moved or sized before the window manager frames it, the window would be placed by its
+    // client area, and the frame would reach beyond the screen.
+    if (shownOn == nullptr || !isVisible() || frame == geometry()) {
+        if (++m_framedLooks > LooksBeforeFramed) {
+            m_frameLooks.stop();
+        }
+        return;
+    }
+    m_frameLooks.stop();
+    const QRect room = shownOn->availableGeometry();
+    if (room.contains(frame)) {
+        return;
+    }
+    const QSize over(std::max(0, frame.width() - room.width()),
+                     std::max(0, frame.height() - room.height()));
+    resize(size() - over);
+    const QPoint corner(
+        std::clamp(frame.left(), room.left(),
+                   std::max(room.left(), room.right() + 1 - frame.width() + over.width())),
+        std::clamp(frame.top(), room.top(),
+                   std::max(room.top(), room.bottom() + 1 - frame.height() + over.height())));
+    move(pos() + corner - frame.topLeft());
 }
 
 void FormWindow::followRatio()

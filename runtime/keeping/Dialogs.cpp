@@ -6,12 +6,14 @@
 #include "keeping/DialogAnswers.h"
 #include "runtime/Form.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -19,6 +21,9 @@
 namespace runtime {
 
 namespace {
+
+// The About box's picture of the program, in logical pixels.
+constexpr int IconSide = 64;
 
 // Where the next save dialog opens: where the user last saved, at first their pictures.
 QString& saveFolder()
@@ -33,6 +38,14 @@ QString& saveFolder()
 QString qt(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// "SVG drawing (*.svg)" gives "svg": a name typed without a suffix takes the chosen type's
+// first, which is the offered name's for the first filter.
+QString firstSuffixOf(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^ )]+)"));
+    return pattern.match(filter).captured(1);
 }
 
 } // namespace
@@ -63,10 +76,12 @@ std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequ
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.selectFile(qt(request.name));
-        const QString suffix = QFileInfo(qt(request.name)).suffix();
-        if (!suffix.isEmpty()) {
-            dialog.setDefaultSuffix(suffix);
-        }
+        // A name with a suffix keeps its own; Qt adds the default to a name without one.
+        const auto takeSuffixOf = [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(firstSuffixOf(filter));
+        };
+        takeSuffixOf(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             // The system's name for the file, in the locale's encoding, as Qt names files.
             chosen = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
@@ -91,6 +106,27 @@ void MsgBox(const Form& owner, const std::string& title, const std::string& text
     QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, detail::widgetOf(owner));
     box.setTextFormat(Qt::PlainText);
     detail::fitOnScreen(box, qt(text));
+    box.exec();
+}
+
+void AboutBox(const Form& owner, const AboutRequest& request)
+{
+    const auto html = [](const std::string& text) { return qt(text).toHtmlEscaped(); };
+    QString keys;
+    for (const auto& [key, what] : request.keys) {
+        keys += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(html(key), html(what));
+    }
+    const QString version = QCoreApplication::applicationVersion();
+    const QString text =
+        QStringLiteral("<h3>%1 %2</h3><p>%3</p><table cellspacing=\"2\" cellpadding=\"2\">%4"
+                       "</table><p>%5</p><p>The manual: <code>%6</code></p>")
+            .arg(html(request.name), version.toHtmlEscaped(), html(request.summary), keys,
+                 html(request.licence), html(request.manual));
+    QMessageBox box(QMessageBox::NoIcon, qt("About " + request.name), text, QMessageBox::Close,
+                    detail::widgetOf(owner));
+    box.setTextFormat(Qt::RichText);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(QSize(IconSide, IconSide)));
+    box.setObjectName(QStringLiteral("about"));
     box.exec();
 }
 

@@ -12,12 +12,20 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
 
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +34,10 @@ namespace runtime {
 namespace {
 
 enum class Format { Png, Svg, Pdf };
+
+constexpr double PointsPerInch = 72.0;
+// As Qt writes a page's size.
+constexpr int QtDecimals = 6;
 
 // By the name's own bytes, whatever their encoding: the letters after its last dot, in either
 // case (in ASCII, whatever the locale).
@@ -79,6 +91,33 @@ void painted(QPainter& painter, const std::string& path)
     }
 }
 
+// "610", "609.75": as short as the value, which is a multiple of 1/4 point.
+QByteArray pdfNumber(double value)
+{
+    return QByteArray::number(value, 'g', std::numeric_limits<double>::digits10);
+}
+
+// Qt lays PDF pages out in whole points, rounded up, and draws from the top of that page: 813
+// pixels at 1/96 inch are 609.75 points, and the page was 610. The page's box is rewritten in
+// place to the canvas's own size, from the top: its lower edge moves up. Written no longer than
+// Qt's, padded with spaces, so that every offset in the file stays true. Left whole where Qt
+// writes the box in a way not known here.
+void cutPageTo(QByteArray& pdf, QSize whole, QSizeF exact)
+{
+    const QByteArray written =
+        "/MediaBox [0 0 " +
+        QByteArray::number(static_cast<double>(whole.width()), 'f', QtDecimals) + ' ' +
+        QByteArray::number(static_cast<double>(whole.height()), 'f', QtDecimals) + ']';
+    QByteArray cut = "/MediaBox [0 " + pdfNumber(whole.height() - exact.height()) + ' ' +
+                     pdfNumber(exact.width()) + ' ' + pdfNumber(whole.height()) + ']';
+    const qsizetype at = pdf.indexOf(written);
+    if (at < 0 || cut.size() > written.size() || pdf.indexOf(written, at + 1) >= 0) {
+        return;
+    }
+    cut.insert(cut.size() - 1, QByteArray(written.size() - cut.size(), ' '));
+    pdf.replace(at, written.size(), cut);
+}
+
 QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
 {
     QByteArray bytes;
@@ -115,18 +154,76 @@ QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
         pdf.setTitle(QStringLiteral("Grid"));
         pdf.setCreator(creator());
         QPainter painter(&pdf);
-        // Qt sizes pages in whole points: the background fills what lies beyond the canvas.
+        // Qt sizes pages in whole points: the background fills what lies beyond the canvas
+        // until the page is cut to it.
         painter.fillRect(pdf.pageLayout().fullRectPixels(pdf.resolution()),
                          QColor::fromRgb(canvas.background()));
         paintDrawing(painter, size, canvas.background(), canvas.lines());
         painted(painter, path);
+        cutPageTo(bytes, pdf.pageLayout().fullRectPoints().size(),
+                  QSizeF(size) * PointsPerInch / PixelsPerInch);
         break;
     }
     }
     return bytes;
 }
 
+// Where dragged pictures are written as files, for as long as the program runs.
+std::optional<QString> dragFolder()
+{
+    static QTemporaryDir folder(
+        QDir::temp().filePath(QCoreApplication::applicationName() + QStringLiteral("-XXXXXX")));
+    if (!folder.isValid()) {
+        return std::nullopt;
+    }
+    return folder.path();
+}
+
+void dragPicture(CanvasWidget& canvas)
+{
+    // Presses and moves go on reaching the canvas while a drag runs its own loop: one drag at a
+    // time.
+    static bool dragging = false;
+    // A copy of its own, as for the clipboard.
+    const QImage picture = canvas.image().copy();
+    if (dragging || picture.isNull()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (QImageWriter(&buffer, "png").write(picture)) {
+        data->setData(QStringLiteral("image/png"), png);
+        // For programs that take only files; without a folder or room, the image alone.
+        if (const std::optional<QString> folder = dragFolder()) {
+            const QString file = QDir(*folder).filePath(QStringLiteral("grid.png"));
+            if (!detail::writeWholeFile(
+                    QFile::encodeName(file).toStdString(),
+                    std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
+                data->setUrls({QUrl::fromLocalFile(file)});
+            }
+        }
+    }
+    auto* drag = new QDrag(&canvas);
+    drag->setMimeData(data);
+    constexpr int Thumbnail = 96;
+    drag->setPixmap(
+        QPixmap::fromImage(picture.scaled(QSize(Thumbnail, Thumbnail) * picture.devicePixelRatio(),
+                                          Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    dragging = true;
+    drag->exec(Qt::CopyAction);
+    dragging = false;
+}
+
 } // namespace
+
+void AllowPictureDrag(PictureBox& box)
+{
+    CanvasWidget& canvas = canvasOf(box);
+    canvas.dragged = [&canvas] { dragPicture(canvas); };
+}
 
 void ClipboardSetPicture(PictureBox& canvas)
 {

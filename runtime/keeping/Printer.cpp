@@ -106,6 +106,8 @@ Printer::Printer(const Form& owner)
     : m_owner(owner)
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    // The print queue's name of the job, and the title of a document printed to a file.
+    m_printer->setDocName(QStringLiteral("Grid paper"));
 }
 
 Printer::~Printer() = default;

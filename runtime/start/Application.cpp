@@ -10,6 +10,7 @@
 #include "runtime/Form.h"
 #include "start/ProcessSetup.h"
 #include "start/QtOptions.h"
+#include "start/QtTranslations.h"
 #include "start/ScaleCheck.h"
 #include "start/StoredLook.h"
 
@@ -252,6 +253,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
     detail::Session session;
     detail::useStoredLook(styleChosen);
     detail::installAccessibility();
+    detail::useQtTranslations();
     describe(project);
     if (!scaleUsable(project, true)) {
         return ExitBadScale;

@@ -38,11 +38,17 @@ std::string spelled(const CommandLineOption& option)
 // One option a line, the descriptions in one column.
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
+// A description's further lines start in its column.
 std::string table(const Rows& rows, std::size_t width)
 {
     std::string text;
     for (const auto& [names, description] : rows) {
-        text += "  " + names + std::string(width - names.size() + 2, ' ') + description + '\n';
+        std::string lines = description;
+        for (std::size_t at = lines.find('\n'); at != std::string::npos;
+             at = lines.find('\n', at + 1)) {
+            lines.insert(at + 1, width + 4, ' ');
+        }
+        text += "  " + names + std::string(width - names.size() + 2, ' ') + lines + '\n';
     }
     return text;
 }
@@ -98,6 +104,11 @@ std::string spelledName(const std::string& name, bool qts)
 }
 
 } // namespace
+
+std::string tryHelp(const std::string& program)
+{
+    return "Try '" + program + " --help' for more information.";
+}
 
 class CommandLine::Parser {
 public:
@@ -165,7 +176,7 @@ std::optional<int> CommandLine::read(int argc, const char* const argv[], std::os
         mistake = givenTwice();
     }
     if (!mistake.empty()) {
-        err << m_program << ": " << mistake << '\n' << help();
+        err << m_program << ": " << mistake << '\n' << tryHelp(m_program) << '\n';
         return ExitUsage;
     }
     if (isSet("help")) {

@@ -12,6 +12,7 @@
 #include "keeping/DialogAnswers.h"
 #include "runtime/PictureBox.h"
 #include "runtime/TextBox.h"
+#include "start/QtTranslations.h"
 #include "start/StoredLook.h"
 
 #include <QFont>
@@ -50,6 +51,7 @@ Session::Session()
     detail::dialogAnswers() = {};
     detail::useStoredLook();
     detail::installAccessibility();
+    detail::useQtTranslations();
 }
 
 Session::~Session()

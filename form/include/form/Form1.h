@@ -105,6 +105,10 @@ private:
     void saveGrid();
     void printGrid();
 
+    // The desktop's shared keys, and the About box (DesktopKeys.cpp).
+    void bindDesktopKeys();
+    void showAbout();
+
     // The colour of the grid lines: the window's only state of its own.
     runtime::ColorValue LineColor = 0;
     grid::GridRedraw m_redraw;

@@ -77,11 +77,15 @@ public:
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> mousePressed;
     // Returns whether the key was taken.
     std::function<bool(int key, Qt::KeyboardModifiers)> keyPressed;
+    // The left button held down and moved past the desktop's drag distance; once a press.
+    std::function<void()> dragged;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -113,6 +117,8 @@ private:
     bool m_updateQueued = false;
     bool m_markTopLeft = false;
     bool m_markBottomRight = false;
+    // Where the left button went down, until a drag starts or it is let go.
+    std::optional<QPoint> m_pressedAt;
     QAccessible::Role m_accessibleRole = QAccessible::Canvas;
     std::vector<NamedAction> m_accessibleActions;
 };

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class QAction;
 class QWidget;
 
 namespace runtime {
@@ -66,6 +67,10 @@ protected:
     // a control's menu; nothing shows it until then. `caption` is its text in a menu, with &
     // before the access key. It runs once the running procedures have returned.
     void onCommand(std::string_view caption, std::string_view shortcut, Procedure procedure);
+    // The desktop's keys that end a window, its Quit and Close (Ctrl+Q and Ctrl+W, and those
+    // the desktop adds): `procedure` runs at once, as a click's does, even within a running
+    // procedure. No menu shows them.
+    void onEndKeys(Procedure procedure);
     // A right press on the control shows the window's commands in a menu at the pointer; for a
     // control with no reaction of its own to that press.
     void setCommandMenu(std::string_view name);
@@ -100,6 +105,8 @@ private:
     Procedure m_load;
     Procedure m_resize;
     std::vector<std::unique_ptr<Control>> m_controls;
+    // The window's commands, in their menu's order; owned by the window.
+    std::vector<QAction*> m_commands;
     // Destroyed before the controls' handles, so that no widget outlives its handle.
     std::unique_ptr<FormWindow> m_window;
     // Destroyed before the window it speaks for.

@@ -3,6 +3,7 @@
 
 #include "events/Windows.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace runtime {
@@ -13,7 +14,8 @@ class Form;
 // A new device pixel ratio counts as a resize too, so that the window's code draws again in
 // the new device pixels: after a move to a screen of another density, or a new scale on the
 // same screen where the platform tells. Once its form is unloaded it is never shown again.
-// Event processing knows the form through it.
+// Event processing knows the form through it. A window that would open larger than its
+// screen's room opens fitted to it.
 class FormWindow final : public QWidget, public detail::Window {
 public:
     explicit FormWindow(Form& form);
@@ -35,6 +37,10 @@ private:
     // Raises the resize if the ratio differs from the one the window was last drawn at.
     void followRatio();
     void followRatioInCanvases();
+    // A window larger than its screen's room opens fitted to it: the client area at first,
+    // then, once the window manager has framed it, the frame. Laid out as for any resize.
+    void fitClientToScreen();
+    void fitFrameToScreen();
 
     Form& m_form;
     bool m_minimised = false;
@@ -43,6 +49,9 @@ private:
     bool m_showing = false;
     bool m_hideWhenShown = false;
     qreal m_ratio = 0.0;
+    // The looks at the frame after the first show, until it is framed and on the screen.
+    QTimer m_frameLooks;
+    int m_framedLooks = 0;
 };
 
 } // namespace runtime

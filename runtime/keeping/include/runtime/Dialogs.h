@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPrinter;
@@ -18,7 +19,7 @@ struct SaveFileRequest {
     // The name offered, in the folder the user last saved into.
     std::string name;
     // As "PNG image (*.png)", the first one chosen at first. A name typed without an extension
-    // takes the offered name's.
+    // takes the chosen filter's first; one with an extension keeps it.
     std::vector<std::string> filters;
 };
 
@@ -31,6 +32,21 @@ enum class MessageKind { Information, Warning, Critical };
 
 // A message the user acknowledges.
 void MsgBox(const Form& owner, const std::string& title, const std::string& text, MessageKind kind);
+
+struct AboutRequest {
+    std::string name;
+    // What the program does, in a sentence.
+    std::string summary;
+    // Each key, or keys, and what it does, in the order shown.
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string licence;
+    // Where the manual is, as the user would ask for it ("man zorvanti").
+    std::string manual;
+};
+
+// The program's About box: its name and version, what it does, its keys in a table, its
+// licence and where its manual is; the user closes it.
+void AboutBox(const Form& owner, const AboutRequest& request);
 
 // The print dialog for `printer`: false if the user cancelled.
 bool ShowPrintDialog(const Form& owner, QPrinter& printer);

@@ -9,6 +9,9 @@
 
 namespace runtime {
 
+// "Try 'PROGRAM --help' for more information.": the line after a mistake's.
+std::string tryHelp(const std::string& program);
+
 struct ProjectHeader;
 
 // One of the program's own options: its names ("s" for -s, "size" for --size), the name of its

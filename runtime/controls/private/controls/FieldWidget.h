@@ -12,6 +12,13 @@ namespace runtime {
 // into the margin, and where it is too wide even then (in a face wider than the stored font's)
 // its letters are narrowed, so that the whole of it stays in view inside the frame. As in any
 // read-only field its text can be selected, with the mouse or the keyboard, and copied.
+//
+// Not a read-only QLineEdit: one was tried, with its font fitted to its line so that it never
+// scrolled, and it showed the text whole, but a screen reader heard it differently. On Qt 6.4 a
+// new text moves its caret to the end before the text is told to have changed, and to the start
+// after (two caret moves where the field has none or one); reaching it by Tab selects all without
+// telling the caret's move. The accessible interface stays ours either way: Qt's for a line edit
+// is in its private headers.
 class FieldWidget final : public QWidget {
 public:
     explicit FieldWidget(QWidget* parent);

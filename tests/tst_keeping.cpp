@@ -480,8 +480,8 @@ void TestKeeping::copyInTheFieldCopiesItsText_data()
                                                              << "20";
     QTest::newRow("all of it again, by Ctrl+A") << "Left C-A"
                                                 << "20 px";
-    QTest::newRow("all of it, by a double click") << "Left double-click"
-                                                  << "20 px";
+    QTest::newRow("a word, by a double click on it") << "Left double-click"
+                                                     << "20";
     QTest::newRow("its start, by a drag") << "drag-to-1"
                                           << "2";
     QTest::newRow("nothing selected: nothing, not the picture") << "Right"

@@ -61,20 +61,10 @@ struct Grid {
     double pixelsPerUnit() const { return millimetres ? PixelsPerInch / MillimetresPerInch : 1.0; }
 };
 
-// The thickness from the keyboard on the closed list: its popup would leave the window's
-// activation behind on the offscreen platform, which the shortcuts need.
-void chooseThickness(Form1& window, int thickness)
-{
-    QWidget* list = widgetOf(window.Combo1);
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int entry = 1; entry < thickness; ++entry) {
-        QTest::keyClick(list, Qt::Key_Down);
-    }
-}
-
+// The thickness on the closed list: the shortcuts below need the window active.
 void setUp(Form1& window, const Grid& grid)
 {
-    chooseThickness(window, grid.thickness);
+    testing::chooseThicknessOnClosedList(window, grid.thickness);
     if (grid.millimetres) {
         testing::clickOption(window.Option1[1]);
     }

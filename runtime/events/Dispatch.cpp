@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "events/Dispatch.h"
 
-#include "events/MessageBoxFit.h"
+#include "events/FittedMessageBox.h"
 #include "events/PendingEvents.h"
 #include "events/ProcedureScope.h"
 #include "events/Session.h"

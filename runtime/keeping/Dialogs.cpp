@@ -2,7 +2,7 @@
 #include "runtime/Dialogs.h"
 
 #include "controls/Widgets.h"
-#include "events/MessageBoxFit.h"
+#include "events/FittedMessageBox.h"
 #include "keeping/DialogAnswers.h"
 #include "runtime/Form.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "events/MessageBoxFit.h"
+#include "events/FittedMessageBox.h"
 
 #include <QApplication>
 #include <QEvent>

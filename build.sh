@@ -3,7 +3,8 @@
 # Everything a fresh Debian 12 or 13 (or Ubuntu 24.04) machine needs, in one command:
 #   ./build.sh run    installs what is missing, builds, and starts ZORVANTI
 #   ./build.sh test   installs what is missing, builds with warnings as errors and runs every
-#                     test, then builds and runs them all again under ASan and UBSan
+#                     test, then builds and runs them all again under ASan and UBSan, and
+#                     builds the program once more under clazy's checks
 #   ./build.sh soak [SEEDS] [ACTIONS]
 #                     a long storm of random user actions on the window under ASan and UBSan:
 #                     SEEDS fresh seeds (10), ACTIONS actions each (10000), with its peak memory;
@@ -44,8 +45,9 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   # Peak memory of the soak and of a session on a large canvas.
   time
-  # The formatting test, and the tidy tests of the program's code.
-  clang-format clang-tidy
+  # The formatting test, and the tidy tests of the program's code; clazy, Qt's own checks of
+  # the program's use of Qt (its preset, run once by the test command).
+  clang-format clang-tidy clazy
   # The program read and driven as a screen reader does: a private session bus (dbus-daemon,
   # with dbus-send to wait for a name on it), the accessibility bus launcher and registry, and
   # pyatspi as the client.
@@ -93,11 +95,25 @@ build() {
   cmake --build --preset "$1" "${@:2}"
 }
 
+# In a git checkout, the repository's hooks (tools/hooks) check each commit as it is made: its
+# subject's length and room, and the staged files' formatting. A hooks path set already stays.
+enable_hooks() {
+  if [ -d .git ] || [ -f .git ]; then
+    if ! git config --get core.hooksPath >/dev/null 2>&1; then
+      git config core.hooksPath tools/hooks
+    fi
+  fi
+}
+
 run_tests() {
   local status=0
   ctest --preset "$1" -j "$(nproc)" || status=$?
   return $status
 }
+
+if command -v git >/dev/null 2>&1; then
+  enable_hooks
+fi
 
 case "${1:-}" in
   run)
@@ -115,6 +131,9 @@ case "${1:-}" in
     build asan
     echo "== Tests (AddressSanitizer + UndefinedBehaviorSanitizer) =="
     run_tests asan || status=1
+    # The program alone: its warnings are errors, and the tests' code is not Qt's to judge.
+    echo "== Qt's checks (clazy) =="
+    build clazy || status=1
     exit $status
     ;;
   soak)

@@ -44,6 +44,18 @@ inline void chooseThickness(form::Form1& window, int thickness, bool take = true
     QTest::keyClick(entries, take ? Qt::Key_Return : Qt::Key_Escape);
 }
 
+// The thickness from the keyboard on the closed list, each entry on the way taken in turn: the
+// popup above would leave the window's activation behind on the offscreen platform, which the
+// window's shortcuts need.
+inline void chooseThicknessOnClosedList(form::Form1& window, int thickness)
+{
+    QWidget* list = runtime::testing::widgetOf(window.Combo1);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int entry = 1; entry < thickness; ++entry) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+}
+
 // A click on a swatch: the left button takes its colour for the background, the right one for
 // the lines; the middle one redraws alone.
 inline void pressSwatch(form::Form1& window, int index, Qt::MouseButton button)

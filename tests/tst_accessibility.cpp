@@ -390,6 +390,8 @@ void TestAccessibility::listChosenBySelection_data()
 
     QTest::newRow("a row of the table") << "row" << 2 << QStringList{"List_Click 3"} << 2;
     QTest::newRow("an entry's own action") << "toggle" << 1 << QStringList{"List_Click 2"} << 1;
+    // Qt 6.5 added a selection interface for lists, through which AT-SPI's clients select an
+    // entry on 6.8; on 6.4 they select a row of the list's table.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     QTest::newRow("the list's selection") << "select" << 2 << QStringList{"List_Click 3"} << 2;
 #endif

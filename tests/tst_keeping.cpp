@@ -65,20 +65,10 @@ struct Grid {
     double pixelsPerUnit() const { return millimetres ? PixelsPerInch / MillimetresPerInch : 1.0; }
 };
 
-// The thickness from the keyboard on the closed list: its popup would leave the window's
-// activation behind on the offscreen platform, which the shortcuts need.
-void chooseThickness(Form1& window, int thickness)
-{
-    QWidget* list = widgetOf(window.Combo1);
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int entry = 1; entry < thickness; ++entry) {
-        QTest::keyClick(list, Qt::Key_Down);
-    }
-}
-
+// The thickness on the closed list: the shortcuts below need the window active.
 void setUp(Form1& window, const Grid& grid)
 {
-    chooseThickness(window, grid.thickness);
+    testing::chooseThicknessOnClosedList(window, grid.thickness);
     if (grid.millimetres) {
         testing::clickOption(window.Option1[1]);
     }
@@ -492,8 +482,8 @@ void TestKeeping::copyInTheFieldCopiesItsText_data()
                                                              << "20";
     QTest::newRow("all of it again, by Ctrl+A") << "Left C-A"
                                                 << "20 px";
-    QTest::newRow("all of it, by a double click") << "Left double-click"
-                                                  << "20 px";
+    QTest::newRow("a word, by a double click on it") << "Left double-click"
+                                                     << "20";
     QTest::newRow("its start, by a drag") << "drag-to-1"
                                           << "2";
     QTest::newRow("nothing selected: nothing, not the picture") << "Right"

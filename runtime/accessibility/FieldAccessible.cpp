@@ -45,13 +45,13 @@ QString FieldAccessible::text(QAccessible::Text text) const
 // One selection at most, as the field has it.
 void FieldAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
 {
-    const bool any = selectionIndex == 0 && field()->hasSelection();
+    const bool any = selectionIndex == 0 && field()->hasSelectedText();
     *startOffset = any ? field()->selectionStart() : 0;
     *endOffset = any ? field()->selectionEnd() : 0;
 }
 int FieldAccessible::selectionCount() const
 {
-    return field()->hasSelection() ? 1 : 0;
+    return field()->hasSelectedText() ? 1 : 0;
 }
 void FieldAccessible::addSelection(int startOffset, int endOffset)
 {
@@ -60,24 +60,24 @@ void FieldAccessible::addSelection(int startOffset, int endOffset)
 void FieldAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0) {
-        field()->select(field()->caret(), field()->caret());
+        field()->deselect();
     }
 }
 void FieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex == 0) {
-        field()->select(startOffset, endOffset);
+        field()->setSelection(startOffset, endOffset - startOffset);
     }
 }
 
 int FieldAccessible::cursorPosition() const
 {
-    return field()->caret();
+    return field()->cursorPosition();
 }
 
 void FieldAccessible::setCursorPosition(int position)
 {
-    field()->select(position, position);
+    field()->setCursorPosition(position);
 }
 
 QString FieldAccessible::text(int startOffset, int endOffset) const

@@ -140,19 +140,24 @@ void CanvasImage::clear(QRgb pixel)
     std::fill(m_rowColors.begin(), m_rowColors.end(), pixel | Opaque);
 }
 
-void CanvasImage::writeWaiting(Raster& pixels, int y, std::uint32_t color, bool past) const
+void CanvasImage::writeWaiting(Raster& pixels, int y, std::uint32_t color, RowStore store) const
 {
     if (color == RowDotted) {
-        pixels.copyRow(y, m_dottedRow.pixels.data(), past);
+        pixels.copyRow(y, m_dottedRow.pixels.data(), store);
     } else if (color != RowDrawn) {
-        pixels.fillRow(y, color, past);
+        pixels.fillRow(y, color, store);
     }
 }
 
-void CanvasImage::finishRow(Raster& pixels, int y, bool past)
+RowStore CanvasImage::rowStore() const
+{
+    return m_image.sizeInBytes() > LargePicture ? RowStore::Streamed : RowStore::Cached;
+}
+
+void CanvasImage::finishRow(Raster& pixels, int y, RowStore store)
 {
     std::uint32_t& color = m_rowColors[static_cast<std::size_t>(y)];
-    writeWaiting(pixels, y, color, past);
+    writeWaiting(pixels, y, color, store);
     color = RowDrawn;
 }
 
@@ -238,7 +243,7 @@ void CanvasImage::writePendingColumns(int bottom)
     }
     Raster pixels = raster();
     const std::uint32_t ink = m_pending.pen.pixel;
-    const bool large = m_image.sizeInBytes() > LargePicture;
+    const RowStore store = rowStore();
     // A row of one colour not yet written gets the lines from a row made once for that colour:
     // each row of the picture is then written once, and a large one past the cache.
     std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> made;
@@ -251,7 +256,7 @@ void CanvasImage::writePendingColumns(int bottom)
         std::vector<std::uint32_t> row(static_cast<std::size_t>(pixels.width()));
         Raster line(row.data(), pixels.width(), 1, pixels.width());
         // The dotted row was made for a picture at least as wide.
-        writeWaiting(line, 0, under, false);
+        writeWaiting(line, 0, under, RowStore::Cached);
         // Whether this row gets a dot the caller has asked already.
         DevicePen solid = m_pending.pen;
         solid.dotted = false;
@@ -271,7 +276,7 @@ void CanvasImage::writePendingColumns(int bottom)
             return false;
         }
         if (color != RowDrawn) {
-            pixels.copyRow(y, madeRow(color), large);
+            pixels.copyRow(y, madeRow(color), store);
             color = RowDrawn;
             return false;
         }
@@ -294,9 +299,9 @@ const QImage& CanvasImage::finished()
     // Whoever asks for the whole picture reads it after the last row is written. A large one has
     // left the cache by then anyway: its rows are written past it, so that the memory is only
     // written, not first read too. A small one stays in the cache for the reader.
-    const bool large = m_image.sizeInBytes() > LargePicture;
+    const RowStore store = rowStore();
     for (int y = 0; y < pixels.height(); ++y) {
-        finishRow(pixels, y, large);
+        finishRow(pixels, y, store);
     }
     Raster::streamed();
     return m_image;

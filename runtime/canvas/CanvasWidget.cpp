@@ -176,7 +176,10 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         return;
     }
     // Painted in device pixels of the surface, at whole positions: a fill and an image whose
-    // edges fall between device pixels would each round them their own way.
+    // edges fall between device pixels would each round them their own way. Qt 6.4 draws such
+    // an image with both edges rounded down but fills such a rectangle rounded up, leaving a
+    // device row unpainted between them (a black stripe at 1.5); 6.8 stretches the image by
+    // that row instead. At whole positions both put every pixel in the same place.
     const QTransform toSurface = painter.deviceTransform();
     painter.setWorldTransform(toSurface.inverted());
     const QPointF origin = toSurface.map(QPointF(0, 0));

@@ -83,13 +83,13 @@ void Raster::fill(const PixelRect& rect, std::uint32_t pixel)
     }
 }
 
-void Raster::fillRow(int y, std::uint32_t pixel, bool past)
+void Raster::fillRow(int y, std::uint32_t pixel, RowStore store)
 {
     if (y < 0 || y >= m_height) {
         return;
     }
 #if defined(__SSE2__)
-    if (!past) {
+    if (store == RowStore::Cached) {
         fillPixels(row(y), m_width, pixel);
         return;
     }
@@ -112,14 +112,14 @@ void Raster::fillRow(int y, std::uint32_t pixel, bool past)
 #endif
 }
 
-void Raster::copyRow(int y, const std::uint32_t* pixels, bool past)
+void Raster::copyRow(int y, const std::uint32_t* pixels, RowStore store)
 {
     if (y < 0 || y >= m_height) {
         return;
     }
     std::uint32_t* to = row(y);
 #if defined(__SSE2__)
-    if (past) {
+    if (store == RowStore::Streamed) {
         constexpr int PerStore = sizeof(__m128i) / sizeof *pixels;
         int x = 0;
         for (; x < m_width && reinterpret_cast<std::uintptr_t>(to + x) % sizeof(__m128i) != 0;

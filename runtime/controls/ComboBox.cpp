@@ -66,7 +66,8 @@ void ComboBox::selectedFromOutside()
     // choice as it is, and the selection shows it again.
     std::optional<int> other;
     bool several = false;
-    for (const QModelIndex& entry : m_list->view()->selectionModel()->selectedIndexes()) {
+    const QModelIndexList selected = m_list->view()->selectionModel()->selectedIndexes();
+    for (const QModelIndex& entry : selected) {
         if (entry.row() != m_list->currentIndex()) {
             several = several || (other && *other != entry.row());
             other = entry.row();

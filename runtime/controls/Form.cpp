@@ -129,14 +129,29 @@ void label(QLabel* label, QWidget* labelled)
 Form::Form(const FormDescription& description)
     : m_name(description.name)
 {
+    buildWindow(description);
+    const std::vector<Control*> stops = buildControls(description);
+    labelControls(description);
+    stackControls();
+    orderTabStops(stops);
+    placeInSets(stops);
+    m_announcer = std::make_unique<Announcer>(m_window.get());
+    detail::registerWindow(*m_window);
+}
+
+void Form::buildWindow(const FormDescription& description)
+{
     m_window = std::make_unique<FormWindow>(*this);
     m_window->setFont(fontOf(DefaultFont));
     m_window->setWindowTitle(QString::fromStdString(description.caption));
     m_window->resize(twipsToPixels(description.clientWidth),
                      twipsToPixels(description.clientHeight));
+}
 
+std::vector<Control*> Form::buildControls(const FormDescription& description)
+{
     std::map<std::string, QButtonGroup*> groups;
-    std::vector<std::pair<int, QWidget*>> tabOrder;
+    std::vector<std::pair<int, Control*>> stops;
     for (const ControlDescription& stored : description.controls) {
         const Control* container = stored.container.empty() ? nullptr : &single(stored.container);
         if (container != nullptr && dynamic_cast<const Frame*>(container) == nullptr) {
@@ -144,18 +159,31 @@ Form::Form(const FormDescription& description)
         }
         QWidget* parent = container != nullptr ? container->widget() : m_window.get();
         m_controls.push_back(build(*this, stored, parent, container, groups));
-        QWidget* widget = m_controls.back()->widget();
+        Control* control = m_controls.back().get();
+        QWidget* widget = control->widget();
         if (stored.font) {
             widget->setFont(fontOf(*stored.font));
         }
         detail::fitCaption(widget);
         if (takesFocus(stored)) {
             widget->setFocusPolicy(focusPolicy(stored));
-            tabOrder.emplace_back(stored.tabIndex, widget);
+            stops.emplace_back(stored.tabIndex, control);
         } else {
             widget->setFocusPolicy(Qt::NoFocus);
         }
     }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Control*> ordered;
+    ordered.reserve(stops.size());
+    for (const auto& [index, control] : stops) {
+        ordered.push_back(control);
+    }
+    return ordered;
+}
+
+void Form::labelControls(const FormDescription& description)
+{
     for (const ControlDescription& stored : description.controls) {
         if (!stored.labelFor.empty()) {
             auto* caption = qobject_cast<QLabel*>(single(stored.name).widget());
@@ -165,20 +193,31 @@ Form::Form(const FormDescription& description)
             label(caption, single(stored.labelFor).widget());
         }
     }
+}
+
+void Form::stackControls()
+{
     // What is stored first lies on top where controls overlap.
     for (auto control = m_controls.rbegin(); control != m_controls.rend(); ++control) {
         (*control)->widget()->raise();
     }
-    std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void Form::orderTabStops(const std::vector<Control*>& stops)
+{
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops[i - 1]->widget(), stops[i]->widget());
+    }
+}
+
+void Form::placeInSets(const std::vector<Control*>& stops)
+{
     // The elements of a control array are a set to assistive technology, in the keyboard's
     // order: "3 of 18".
     std::map<std::string, std::vector<QWidget*>> arrays;
-    for (const auto& [index, widget] : tabOrder) {
-        for (const auto& control : m_controls) {
-            if (control->widget() == widget && control->Index()) {
-                arrays[control->Name()].push_back(widget);
-            }
+    for (const Control* control : stops) {
+        if (control->Index()) {
+            arrays[control->Name()].push_back(control->widget());
         }
     }
     for (const auto& [name, elements] : arrays) {
@@ -187,11 +226,6 @@ Form::Form(const FormDescription& description)
                              {static_cast<int>(i) + 1, static_cast<int>(elements.size())});
         }
     }
-    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
-        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-    }
-    m_announcer = std::make_unique<Announcer>(m_window.get());
-    detail::registerWindow(*m_window);
 }
 
 Form::~Form()

@@ -186,7 +186,8 @@ void FormWindow::followRatioInCanvases()
 {
     // Qt tells this window before the widgets inside it, and the canvases draw at the ratio
     // they last looked up.
-    for (CanvasWidget* canvas : findChildren<CanvasWidget*>()) {
+    const QList<CanvasWidget*> canvases = findChildren<CanvasWidget*>();
+    for (CanvasWidget* canvas : canvases) {
         canvas->followRatio();
     }
 }

@@ -23,20 +23,20 @@ TextBox::TextBox(const Form& form, const ControlDescription& description, QWidge
                  const Control* container)
     : Control(form, description, fieldFor(description, parent), container)
     , m_edit(qobject_cast<QLineEdit*>(widget()))
-    , m_field(dynamic_cast<FieldWidget*>(widget()))
+    , m_field(description.locked ? static_cast<FieldWidget*>(m_edit) : nullptr)
 {
     setText(description.caption);
 }
 
 std::string TextBox::Text() const
 {
-    return (m_field != nullptr ? m_field->text() : m_edit->text()).toStdString();
+    return m_edit->text().toStdString();
 }
 
 void TextBox::setText(const std::string& text)
 {
     if (m_field != nullptr) {
-        m_field->setText(QString::fromStdString(text));
+        m_field->setFieldText(QString::fromStdString(text));
         return;
     }
     m_edit->setText(QString::fromStdString(text));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "events/Dispatch.h"
 
-#include "events/MessageBoxFit.h"
+#include "events/FittedMessageBox.h"
 #include "events/PendingEvents.h"
 #include "events/ProcedureScope.h"
 #include "events/Session.h"
@@ -102,10 +102,7 @@ void showUntrappedError(const RuntimeError& error)
     std::fprintf(stderr, "%s\n", error.report().c_str());
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         const QString text = QString::fromStdString(error.report());
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
-                        QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        fitOnScreen(box, text);
+        FittedMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text);
         box.exec();
     }
 }

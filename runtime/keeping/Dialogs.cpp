@@ -2,7 +2,7 @@
 #include "runtime/Dialogs.h"
 
 #include "controls/Widgets.h"
-#include "events/MessageBoxFit.h"
+#include "events/FittedMessageBox.h"
 #include "keeping/DialogAnswers.h"
 #include "runtime/Form.h"
 
@@ -103,9 +103,7 @@ void MsgBox(const Form& owner, const std::string& title, const std::string& text
     const QMessageBox::Icon icon = kind == MessageKind::Critical  ? QMessageBox::Critical
                                    : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
-    QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, detail::widgetOf(owner));
-    box.setTextFormat(Qt::PlainText);
-    detail::fitOnScreen(box, qt(text));
+    detail::FittedMessageBox box(icon, qt(title), qt(text), detail::widgetOf(owner));
     box.exec();
 }
 

@@ -41,7 +41,8 @@ QSize messageBoxSize()
 std::optional<std::string> scaleProblem(bool showsWindows)
 {
     std::optional<QSize> message;
-    for (const QScreen* screen : QGuiApplication::screens()) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
         const qreal scale = screen->devicePixelRatio();
         const std::string cannot = "cannot use the scale factor " +
                                    QString::number(scale).toStdString() + " (" + askedFor() + "): ";

@@ -4,7 +4,6 @@
 #include "accessibility/Accessibility.h"
 #include "canvas/CanvasImage.h"
 #include "canvas/CanvasWidget.h"
-#include "controls/FieldWidget.h"
 #include "controls/Widgets.h"
 #include "events/PendingEvents.h"
 #include "events/ProcedureScope.h"
@@ -81,8 +80,7 @@ QRect interiorOf(const PictureBox& canvas)
 
 QFont textFontOf(const TextBox& field)
 {
-    const auto* locked = dynamic_cast<const FieldWidget*>(detail::widgetOf(field));
-    return locked != nullptr ? locked->textFont() : detail::widgetOf(field)->font();
+    return detail::widgetOf(field)->font();
 }
 
 ProcedureScope::ProcedureScope()

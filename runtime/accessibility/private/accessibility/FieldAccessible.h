@@ -8,7 +8,7 @@ namespace runtime {
 class FieldWidget;
 
 // A locked text field as assistive technology sees it: text to read and select, with no way to
-// change it.
+// change it. Qt's own interface for a line edit is in its private headers.
 class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit FieldAccessible(FieldWidget* field);

@@ -97,11 +97,13 @@ private:
     static constexpr std::uint32_t RowDotted = 1;
 
     Raster raster();
-    // Writes a row that waits for its pixels; `past` the cache, as for a large picture.
-    void finishRow(Raster& pixels, int y, bool past = false);
+    // Streamed for a picture too large to stay in the cache, cached for a smaller one.
+    RowStore rowStore() const;
+    // Writes a row that waits for its pixels; streamed, as for a large picture.
+    void finishRow(Raster& pixels, int y, RowStore store = RowStore::Cached);
     // Writes into row `y` of `pixels` what a row waiting as `color` (RowDotted or a colour)
     // holds; nothing for RowDrawn.
-    void writeWaiting(Raster& pixels, int y, std::uint32_t color, bool past) const;
+    void writeWaiting(Raster& pixels, int y, std::uint32_t color, RowStore store) const;
     // Writes the waiting vertical lines into the rows above `bottom`; the rest wait on.
     void writePendingColumns(int bottom = std::numeric_limits<int>::max());
     void makeDottedRow(std::uint32_t under, const DevicePen& pen);

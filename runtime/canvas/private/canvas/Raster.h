@@ -58,6 +58,11 @@ struct Span {
     bool operator==(const Span&) const = default;
 };
 
+// How a row is stored: through the cache, or streamed past it, for a row that nothing reads soon,
+// so that the memory is only written, not first read as well. Raster::streamed() orders streamed
+// stores with what follows.
+enum class RowStore { Cached, Streamed };
+
 // Pixels of a 32-bit image, written directly: lines that are horizontal or vertical are spans,
 // which is many times cheaper than rasterising them as general lines.
 class Raster {
@@ -72,11 +77,9 @@ public:
 
     void fill(std::uint32_t pixel);
     void fill(const PixelRect& rect, std::uint32_t pixel);
-    // `past` the cache, for a row that nothing reads soon: the memory is only written, not
-    // first read as well. streamed() orders such stores with what follows.
-    void fillRow(int y, std::uint32_t pixel, bool past = false);
-    // Row `y` made a copy of `pixels`, as many as the image is wide; `past` as fillRow.
-    void copyRow(int y, const std::uint32_t* pixels, bool past);
+    void fillRow(int y, std::uint32_t pixel, RowStore store = RowStore::Cached);
+    // Row `y` made a copy of `pixels`, as many as the image is wide.
+    void copyRow(int y, const std::uint32_t* pixels, RowStore store);
     static void streamed();
 
     // A line along rows [top, top + pen width), covering [from, to) along them, in either

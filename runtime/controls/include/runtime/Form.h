@@ -86,6 +86,17 @@ private:
     friend class FormWindow;
     friend class detail::WidgetAccess;
 
+    // The steps that build the window from its description, in their order: the window and its
+    // font; the controls, each in its font and taking the keyboard or not (the keyboard's stops
+    // come back in its order); the labels; which control lies on top; the order of Tab; the
+    // places of a control array's elements in their set.
+    void buildWindow(const FormDescription& description);
+    std::vector<Control*> buildControls(const FormDescription& description);
+    void labelControls(const FormDescription& description);
+    void stackControls();
+    static void orderTabStops(const std::vector<Control*>& stops);
+    static void placeInSets(const std::vector<Control*>& stops);
+
     // Errors in the window's own code, found at start-up: an unknown name, a wrong kind.
     [[noreturn]] void misbound(std::string_view name, std::string_view problem) const;
     Control& single(std::string_view name) const;

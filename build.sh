@@ -19,9 +19,6 @@ run_packages=(
   qt6-base-dev libgl-dev
   # Qt SVG, for saving the grid as an SVG drawing.
   qt6-svg-dev
-  # Qt's private headers: from them alone event processing can tell that nothing is pending and
-  # skip the pass; without them every event-processing point makes a full pass.
-  qt6-base-private-dev
 )
 # What the tests and the benchmark need besides.
 test_packages=(

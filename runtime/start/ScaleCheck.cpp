@@ -27,12 +27,17 @@ std::string askedFor()
     return asked.empty() ? "the screen's own" : asked;
 }
 
-// The run-time's own message box at its natural size: one of the longest it shows.
+// The run-time's own message box at its natural size, one of the longest it shows, without its
+// icon: no box it shows is smaller. The icons (the box's and its button's) would be looked up in
+// the desktop's icon theme, a fifth of the whole start-up's work, for their size alone; a scale
+// at which only they would not fit is left to the box's fitting on the screen.
 QSize messageBoxSize()
 {
     const RuntimeError longest(ErrorNumber::ElementMissing);
-    const QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                          QString::fromStdString(longest.report()), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
+                    QString::fromStdString(longest.report()), QMessageBox::NoButton);
+    // The text Qt gives its OK button.
+    box.addButton(QCoreApplication::translate("QPlatformTheme", "OK"), QMessageBox::AcceptRole);
     return box.sizeHint();
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Everything a fresh Debian 12 or 13 (or Ubuntu 24.04) machine needs, in one command:
+# Everything a fresh Debian 12, 13 or testing machine needs, in one command:
 #   ./build.sh run    installs what is missing, builds, and starts ZORVANTI
 #   ./build.sh test   installs what is missing, builds with warnings as errors and runs every
 #                     test, then builds and runs them all again under ASan and UBSan
@@ -10,6 +10,8 @@
 #                     then as many fresh storms on the real program
 #   ./build.sh memory peak memory of the released program through a session on a 3840 x 2160
 #                     canvas
+#   ./build.sh clang  builds the program, the tests and the benchmark with Debian's clang, with
+#                     warnings as errors (CI's second compiler; the tests run in GCC's builds)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -129,6 +131,11 @@ case "${1:-}" in
       ZORVANTI_REALSTORM_SEEDS="${2:-10}" build/asan/tests/tst_realstorm || status=$?
     exit $status
     ;;
+  clang)
+    # Debian's default clang, for the second compiler's warnings.
+    install_run_packages "${test_packages[@]}" clang
+    build clang
+    ;;
   memory)
     install_run_packages "${test_packages[@]}"
     build release
@@ -141,7 +148,7 @@ case "${1:-}" in
     exit $status
     ;;
   *)
-    echo "usage: $0 run | test | soak [SEEDS] [ACTIONS] | memory" >&2
+    echo "usage: $0 run | test | soak [SEEDS] [ACTIONS] | memory | clang" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Everything a fresh Debian 12 or 13 (or Ubuntu 24.04) machine needs, in one command:
+# Everything a fresh Debian 12, 13 or testing machine needs, in one command:
 #   ./build.sh run    installs what is missing, builds, and starts ZORVANTI
 #   ./build.sh test   installs what is missing, builds with warnings as errors and runs every
 #                     test, then builds and runs them all again under ASan and UBSan, and
@@ -11,6 +11,8 @@
 #                     then as many fresh storms on the real program
 #   ./build.sh memory peak memory of the released program through a session on a 3840 x 2160
 #                     canvas
+#   ./build.sh clang  builds the program, the tests and the benchmark with Debian's clang, with
+#                     warnings as errors (CI's second compiler; the tests run in GCC's builds)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,9 +22,6 @@ run_packages=(
   qt6-base-dev libgl-dev
   # Qt SVG, for saving the grid as an SVG drawing.
   qt6-svg-dev
-  # Qt's private headers: from them alone event processing can tell that nothing is pending and
-  # skip the pass; without them every event-processing point makes a full pass.
-  qt6-base-private-dev
   # Qt's own translations: its file and print dialogs and its buttons in the user's language.
   qt6-translations-l10n
   # CPack's dependency computation reads the program with it, for the README's .deb steps.
@@ -155,6 +154,11 @@ case "${1:-}" in
       ZORVANTI_REALSTORM_SEEDS="${2:-10}" build/asan/tests/tst_realstorm || status=$?
     exit $status
     ;;
+  clang)
+    # Debian's default clang, for the second compiler's warnings.
+    install_run_packages "${test_packages[@]}" clang
+    build clang
+    ;;
   memory)
     install_run_packages "${test_packages[@]}"
     build release
@@ -167,7 +171,7 @@ case "${1:-}" in
     exit $status
     ;;
   *)
-    echo "usage: $0 run | test | soak [SEEDS] [ACTIONS] | memory" >&2
+    echo "usage: $0 run | test | soak [SEEDS] [ACTIONS] | memory | clang" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,7 @@
 // setting change to the finished picture on a real screen, under a private X server, against a
 // memset of the canvas.
 //
-//   build/release/bench/zorvanti-bench
+//   build/release/bench/zorvanti-bench [--start-up-also=OTHER/BUILD/app/zorvanti ...]
 
 #include "MinimalWindow.h"
 #include "PlainRedraw.h"
@@ -27,9 +27,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -259,11 +261,8 @@ void printTable(const MedianCollector& medians)
     if (point > 0 && call > 0) {
         std::printf(
             "\nEvent-processing point with nothing pending: %.1f ns, %.3fx getppid (%.1f ns);"
-            " a full pass: %.1f ns (%s)\n",
-            point, point / call, call, medians.median("point/full-pass"),
-            runtime::testing::canTellWhetherEventsArePending()
-                ? "skipped when nothing is pending"
-                : "made at every point: this build or dispatcher cannot tell");
+            " a full pass, made once a millisecond has gone by: %.1f ns\n",
+            point, point / call, call, medians.median("point/full-pass"));
     }
 }
 
@@ -274,7 +273,10 @@ QString screensFile(const QTemporaryDir& folder)
 {
     const QString path = folder.filePath("screens.json");
     QFile file(path);
-    file.open(QIODevice::WriteOnly);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
     file.write(R"({"screens": [
         {"name": "one", "x": 0, "y": 0, "width": 4096, "height": 2400, "logicalDpi": 96, "dpr": 1},
         {"name": "two", "x": 4096, "y": 0, "width": 4096, "height": 2400, "logicalDpi": 96, "dpr": 1}]})");
@@ -460,8 +462,8 @@ Launch launch(xcb_connection_t* connection, const QProcessEnvironment& environme
 }
 
 // From launch to the finished first grid, against a Qt Widgets program that shows one window of
-// the same size and does nothing else.
-void startUp(const char* program, const char* minimal)
+// the same size and does nothing else; other builds of the program, if given, in the same rounds.
+void startUp(const std::vector<QString>& programs, const char* minimal)
 {
     QProcess server;
     const QString display = startServer(server, "1920x1200x24");
@@ -480,15 +482,18 @@ void startUp(const char* program, const char* minimal)
     // The grid's line at the canvas's corner and the background inside its first cell.
     const std::vector<Probe> grid{{121, 1, qRgb(155, 155, 155)}, {131, 11, qRgb(255, 255, 255)}};
     const std::vector<Probe> window{{10, 10, MinimalWindowColor}};
-    std::vector<double> programs;
+    std::vector<std::vector<double>> fulls(programs.size());
     std::vector<double> minimals;
     std::vector<double> captioned;
     QSize size;
     for (int round = 0; round < StartUpRounds; ++round) {
-        const Launch full =
-            launch(connection, environment, QString::fromLocal8Bit(program), {}, grid);
-        size = full.size;
-        programs.push_back(full.milliseconds);
+        for (std::size_t which = 0; which < programs.size(); ++which) {
+            const Launch full = launch(connection, environment, programs[which], {}, grid);
+            if (which == 0) {
+                size = full.size;
+            }
+            fulls[which].push_back(full.milliseconds);
+        }
         const QStringList sized{QString::number(size.width()), QString::number(size.height())};
         minimals.push_back(
             launch(connection, environment, QString::fromLocal8Bit(minimal), sized, window)
@@ -504,7 +509,7 @@ void startUp(const char* program, const char* minimal)
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
     };
-    const double full = median(programs);
+    const double full = median(fulls[0]);
     const double bare = median(minimals);
     const double withText = median(captioned);
     std::printf("\nFrom launch to the finished first grid (Xvfb), %d rounds, window %dx%d:\n",
@@ -513,6 +518,11 @@ void startUp(const char* program, const char* minimal)
                 full, bare, full / bare);
     std::printf("the same window with one caption %.1f ms; ratio %.2fx\n", withText,
                 full / withText);
+    for (std::size_t which = 1; which < programs.size(); ++which) {
+        const double other = median(fulls[which]);
+        std::printf("start-up of %s: median %.1f ms; ratio %.2fx; this build / it %.2fx\n",
+                    qPrintable(programs[which]), other, other / bare, full / other);
+    }
 }
 
 } // namespace
@@ -545,12 +555,20 @@ int main(int argc, char* argv[])
         return status;
     }
     benchmark::Initialize(&argc, argv);
+    // --start-up-also=PROGRAM: another build's program, started in the same rounds.
+    std::vector<QString> programs{QString::fromLocal8Bit(ZORVANTI_PROGRAM)};
+    const std::string also = "--start-up-also=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).starts_with(also)) {
+            programs.push_back(QString::fromLocal8Bit(argv[i] + also.size()));
+        }
+    }
     registerAll();
     MedianCollector medians;
     benchmark::RunSpecifiedBenchmarks(&medians);
     printTable(medians);
     onScreen(argv[0]);
-    startUp(ZORVANTI_PROGRAM, ZORVANTI_MINIMAL_WINDOW);
+    startUp(programs, ZORVANTI_MINIMAL_WINDOW);
     benchmark::Shutdown();
     // The windows go before the application does.
     windows.clear();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The run-time's start hands the project header to the platform: the version, the desktop
 // entry's name and the window icon; an icon image that is not compiled in fails at start-up,
-// before any window exists. It runs the program on Qt's own event dispatcher, the one on which
-// DoEvents can tell that nothing is pending.
+// before any window exists. It runs the program on Qt's own event dispatcher, whose full pass
+// costs less than glib's.
 
 #include "runtime/Application.h"
 #include "runtime/Form.h"

@@ -190,6 +190,23 @@ Heard told(const QString& words, const QString& from)
 #endif
 }
 
+// What the program printed, less a notice that Qt's own AT-SPI adaptor prints in Qt 6.11
+// (Debian testing) when the client asks for the application's bus address, which that adaptor
+// does not offer: a line of Qt's, not of the program's, in that exact text alone.
+QString withoutQtsAdaptorNotice(const QString& errors)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    static const QString notice = QStringLiteral(
+        "qt.accessibility.atspi: AtSpiAdaptor::applicationInterface does not implement "
+        "\"GetApplicationBusAddress\" \"/org/a11y/atspi/accessible/root\"");
+    QStringList kept = errors.split('\n');
+    kept.removeAll(notice);
+    return kept.join('\n');
+#else
+    return errors;
+#endif
+}
+
 // The title for a spacing in millimetres on the stored canvas's interior of 813 x 602 pixels.
 QString titleInMillimetres(int spacing)
 {
@@ -442,7 +459,7 @@ void TestAtspi::everyKindOfActionReachesTheWindow()
     QVERIFY(program.finished());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.errors(), QString());
+    QCOMPARE(withoutQtsAdaptorNotice(program.errors()), QString());
 }
 
 void TestAtspi::everyChangeIsHeard_data()

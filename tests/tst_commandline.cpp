@@ -371,7 +371,8 @@ void TestCommandLine::optionNamedTwiceIsAFault()
 {
     runtime::CommandLineSyntax syntax = ProbeSyntax;
     syntax.options.push_back({.names = {"v", "verbose"}, .description = "talk"});
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("already having an option named"));
+    // Found by the program itself, before Qt would warn of it in words of its own.
+    QTest::failOnWarning(QRegularExpression(".*"));
     QVERIFY_THROWS_EXCEPTION(std::logic_error, runtime::CommandLine(Probe, syntax));
 }
 

@@ -1105,7 +1105,8 @@ void TestForm1::exitsAccessKeyIsItsKeyBinding()
     QCOMPARE(accessible(widgetOf(window.Com_Exit))->text(QAccessible::Name),
              QStringLiteral("Exit"));
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Each element of a control array has its place in it, in the keyboard's order.
+    // Each element of a control array has its place in it, in the keyboard's order. From Qt 6.9
+    // every widget of Qt's own has attributes too (its locale): only a place is one.
     const auto place = [](const runtime::Control& control) {
         QAccessibleAttributesInterface* attributes =
             accessible(widgetOf(control))->attributesInterface();
@@ -1114,6 +1115,9 @@ void TestForm1::exitsAccessKeyIsItsKeyBinding()
         }
         const auto custom = attributes->attributeValue(QAccessible::Attribute::Custom)
                                 .value<QHash<QString, QString>>();
+        if (!custom.contains("posinset") && !custom.contains("setsize")) {
+            return QString();
+        }
         return custom.value("posinset") + " of " + custom.value("setsize");
     };
     QCOMPARE(place(window.Pic[17]), QStringLiteral("1 of 18"));

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -58,6 +59,9 @@ constexpr std::array CiActions{DefaultActions, DefaultActions, DefaultActions, 4
 constexpr int LongestBurst = 24;
 // An action put off to a redraw's event-processing point arrives at most this many points on.
 constexpr int LatestPoint = 60;
+// The time from one event-processing point to the next, as a long line's drawing takes: event
+// processing makes a full pass at every few points.
+constexpr std::chrono::microseconds PointTakes{300};
 // A failure prints this many of the last actions.
 constexpr int ActionsShown = 25;
 // An access key clicks its button a moment after the key, well within this many milliseconds.
@@ -394,12 +398,17 @@ public:
         , m_random(seed)
     {
         runtime::testing::setEventProcessingHook([this] { atEventProcessingPoint(); });
+        // Time goes by with the points, not with the machine's speed: a seed makes its full
+        // passes at the same points however fast it runs.
+        runtime::testing::setEventClock(
+            [this] { return std::chrono::steady_clock::time_point() + m_point * PointTakes; });
     }
     // Leaves nothing behind that the next storm would start from: no button held down, no
     // list open.
     ~Storm()
     {
         runtime::testing::setEventProcessingHook({});
+        runtime::testing::setEventClock({});
         for (Qt::MouseButton button : buttons()) {
             QTest::mouseRelease(widgetOf(*m_window), button);
         }

@@ -3,7 +3,7 @@
 # library the program links, the faces it recommends, the same tree as an install into /usr, and
 # lintian's verdict.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DVERSION=... -DWM_CLASS=...
-#         -DHARDENED=ON|OFF -DREADS_QT_PRIVATE=ON|OFF -DCPACK=... -P CheckDeb.cmake
+#         -DHARDENED=ON|OFF -DCPACK=... -P CheckDeb.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledTree.cmake)
 
@@ -74,27 +74,11 @@ foreach(line IN LISTS needed)
   endif()
 endforeach()
 
-# A program that reads Qt's private data depends on the exact Qt it was built with, through the
-# virtual package that Qt's core package provides for that version.
-if(READS_QT_PRIVATE)
-  if(NOT resolved MATCHES "libQt6Core\\.so\\.6 => ([^ ]+)")
-    fail("the program links no libQt6Core")
-  endif()
-  file(REAL_PATH "${CMAKE_MATCH_1}" core)
-  string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+$" qt_version "${core}")
-  string(REGEX MATCH "(qt6-base[a-z-]*-abi) \\(= ([^)]+)\\)" pinned "${depends}")
-  if(NOT pinned OR NOT CMAKE_MATCH_2 STREQUAL qt_version)
-    fail("${deb}: Depends (${depends}) pins no Qt ABI of version ${qt_version}")
-  endif()
-  set(abi "${CMAKE_MATCH_1}")
-  string(REGEX REPLACE "^/usr/" "/" unmerged "${core}")
-  execute_process(COMMAND dpkg-query --search "${core}" "${unmerged}" OUTPUT_VARIABLE owner
-    ERROR_QUIET)
-  string(REGEX REPLACE ":.*" "" owner "${owner}")
-  run(provides dpkg-query --show "--showformat=\${Provides}" "${owner}")
-  if(NOT provides MATCHES "${abi} \\(= ${qt_version}\\)")
-    fail("${owner} provides ${provides}, not the ${abi} (= ${qt_version}) the package depends on")
-  endif()
+# Qt's public libraries alone: a program that used a private Qt symbol would be tied, through
+# the virtual package Qt's core provides for its version (qt6-base-abi, qt6-base-private-abi), to
+# the one Qt it was built with, and uninstallable after the release's next Qt update.
+if(depends MATCHES "qt6-base[a-z-]*-abi")
+  fail("${deb}: Depends (${depends}) pins one Qt")
 endif()
 
 # The packages it recommends hold the faces of the stored fonts' widths on this release: Liberation

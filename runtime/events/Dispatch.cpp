@@ -2,10 +2,8 @@
 #include "events/Dispatch.h"
 
 #include "events/FittedMessageBox.h"
-#include "events/PendingEvents.h"
 #include "events/ProcedureScope.h"
 #include "events/Session.h"
-#include "events/WakeUpAlarm.h"
 #include "events/Windows.h"
 #include "runtime/EventLoop.h"
 #include "runtime/RuntimeError.h"
@@ -29,7 +27,12 @@ namespace {
 constexpr int ExitSuccess = 0;
 constexpr int ExitUntrappedError = 1;
 
-// A full pass at least this often, for what the pending check cannot see: data on a socket.
+// How long event processing may go without a full pass. Qt 6 has no public "anything
+// pending?" call, and a full pass costs a system call (its poll) even when it finds nothing:
+// at spacing 1 that would be most of a redraw. So a point reads the monotonic clock (through
+// the vDSO, no system call) and makes a full pass only once this much time has gone by since
+// the last: whatever arrives meanwhile (input, a timer falling due, a post, socket data, a
+// close) waits at most this long and one line's drawing, well under a frame.
 constexpr std::chrono::microseconds LongestSkip{1000};
 
 } // namespace
@@ -44,10 +47,11 @@ struct SessionState {
     bool insideHook = false;
     int eventProcessingDepth = 0;
     int deepestEventProcessing = 0;
-    WakeUpAlarm::Clock::duration longestSkip = LongestSkip;
-    // Wakes the dispatcher when the skipping must end: the longest skip is over, or a timer
-    // may be due.
-    WakeUpAlarm skipEnds;
+    EventClock::duration longestSkip = LongestSkip;
+    // When the next point makes a full pass: at once for the first.
+    EventClock::time_point nextFullPass = EventClock::time_point::min();
+    // The tests' own clock in place of the monotonic one.
+    std::function<EventClock::time_point()> testClock;
     std::function<void(const RuntimeError&)> untrappedErrorHandler;
     bool ending = false;
     int exitStatus = ExitSuccess;
@@ -84,17 +88,6 @@ void runIdleWork()
     for (IdleWork* item : work) {
         item->runAtIdle();
     }
-}
-
-// For when the skipping that follows must end at the latest.
-void setSkipEnd(SessionState& s)
-{
-    const auto now = WakeUpAlarm::Clock::now();
-    auto until = now + s.longestSkip;
-    if (const auto timer = noTimerDueFor()) {
-        until = std::min(until, now + *timer);
-    }
-    s.skipEnds.wakeUpAt(until);
 }
 
 void showUntrappedError(const RuntimeError& error)
@@ -305,9 +298,19 @@ void setLongestSkip(std::chrono::microseconds longest)
 {
     SessionState& s = state();
     s.longestSkip = longest;
-    if (s.skipEnds.isSet()) {
-        setSkipEnd(s);
-    }
+    s.nextFullPass = EventClock::time_point::min();
+}
+
+void setEventClock(std::function<EventClock::time_point()> clock)
+{
+    SessionState& s = state();
+    s.testClock = std::move(clock);
+    s.nextFullPass = EventClock::time_point::min();
+}
+
+void chooseEventDispatcher()
+{
+    qputenv("QT_NO_GLIB", "1");
 }
 
 } // namespace runtime::detail
@@ -326,16 +329,13 @@ int DoEvents()
         }
         ~Depth() { --s.eventProcessingDepth; }
     } depth(s);
-    // A pass that would find nothing costs a system call all the same; most points of a long
-    // redraw have nothing to handle.
-    if (detail::eventsMayBePending()) {
+    // Most points of a long redraw have nothing to handle; the clock costs a tenth of the
+    // system call a full pass makes. The time is taken before the pass, so that what arrives
+    // during a long one waits no longer either.
+    const auto now = s.testClock ? s.testClock() : detail::EventClock::now();
+    if (now >= s.nextFullPass) {
+        s.nextFullPass = now + s.longestSkip;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (detail::canTellWhetherEventsArePending()) {
-            detail::setSkipEnd(s);
-        }
-    } else if (!s.skipEnds.isSet()) {
-        // The first skip since the alarm rang, which the event loop may have answered.
-        detail::setSkipEnd(s);
     }
     if (s.eventProcessingHook && !s.insideHook) {
         struct Inside {

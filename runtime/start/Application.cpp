@@ -3,7 +3,6 @@
 
 #include "accessibility/Accessibility.h"
 #include "events/Dispatch.h"
-#include "events/PendingEvents.h"
 #include "events/ProcedureScope.h"
 #include "events/Session.h"
 #include "runtime/EventLoop.h"

@@ -6,6 +6,7 @@
 #include "start/QtOptions.h"
 
 #include <QCommandLineParser>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -121,12 +122,22 @@ public:
         add(QCommandLineOption(names, QString(), QString::fromStdString(option.valueName)));
     }
 
+    // A name given twice is the program's own fault, found here: Qt would warn on stderr in
+    // words of its own, which change between versions, before refusing it.
     void add(const QCommandLineOption& option)
     {
+        for (const QString& name : option.names()) {
+            if (m_names.contains(name)) {
+                throw std::logic_error("the command line names the option " + name.toStdString() +
+                                       " twice");
+            }
+        }
         if (!m_parser.addOption(option)) {
-            throw std::logic_error("the command line names the option " +
-                                   option.names().join(QStringLiteral(", ")).toStdString() +
-                                   " twice");
+            throw std::logic_error("Qt refuses the command line's option " +
+                                   option.names().join(QStringLiteral(", ")).toStdString());
+        }
+        for (const QString& name : option.names()) {
+            m_names.insert(name);
         }
     }
 
@@ -134,6 +145,7 @@ public:
 
 private:
     QCommandLineParser m_parser;
+    QSet<QString> m_names;
 };
 
 CommandLine::CommandLine(const ProjectHeader& project, const CommandLineSyntax& syntax)

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <cmath>
 #include <cstdlib>
@@ -27,12 +30,26 @@ std::string askedFor()
     return asked.empty() ? "the screen's own" : asked;
 }
 
-// The run-time's own message box at its natural size: one of the longest it shows.
+// The run-time's own message box at its natural size, one of the longest it shows, as large as
+// it can be: in place of its icon a blank of the largest size the style draws one at, and the
+// same on its button where the style puts icons on buttons. The icons themselves would be looked
+// up in the desktop's icon theme, a fifth of the whole start-up's work, for their size alone,
+// and a theme's icon may be larger than Qt's own.
 QSize messageBoxSize()
 {
     const RuntimeError longest(ErrorNumber::ElementMissing);
-    const QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                          QString::fromStdString(longest.report()), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
+                    QString::fromStdString(longest.report()), QMessageBox::NoButton);
+    const QStyle* style = box.style();
+    const int icon = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    box.setIconPixmap(QPixmap(icon, icon));
+    // The text Qt gives its OK button.
+    QPushButton* ok =
+        box.addButton(QCoreApplication::translate("QPlatformTheme", "OK"), QMessageBox::AcceptRole);
+    if (style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box) != 0) {
+        const int small = style->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, ok);
+        ok->setIcon(QPixmap(small, small));
+    }
     return box.sizeHint();
 }
 

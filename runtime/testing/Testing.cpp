@@ -5,7 +5,6 @@
 #include "canvas/CanvasImage.h"
 #include "canvas/CanvasWidget.h"
 #include "controls/Widgets.h"
-#include "events/PendingEvents.h"
 #include "events/ProcedureScope.h"
 #include "events/Session.h"
 #include "keeping/DialogAnswers.h"
@@ -31,16 +30,6 @@ CanvasWidget& canvasOf(const PictureBox& canvas)
 void chooseEventDispatcher()
 {
     detail::chooseEventDispatcher();
-}
-
-bool canTellWhetherEventsArePending()
-{
-    return detail::canTellWhetherEventsArePending();
-}
-
-bool eventsMayBePending()
-{
-    return detail::eventsMayBePending();
 }
 
 Session::Session()
@@ -98,6 +87,11 @@ void setEventProcessingHook(std::function<void()> hook)
 void setLongestSkip(std::chrono::microseconds longest)
 {
     detail::setLongestSkip(longest);
+}
+
+void setEventClock(std::function<std::chrono::steady_clock::time_point()> clock)
+{
+    detail::setEventClock(std::move(clock));
 }
 
 int deepestEventProcessing()

@@ -16,7 +16,7 @@ foreach(index RANGE ${last})
   if(NOT at EQUAL 0)
     continue()
   endif()
-  # Every way the file is compiled (the pending check is, twice).
+  # Every way the file is compiled.
   list(APPEND files ${file})
   string(JSON entry GET "${database}" ${index})
   # GCC's precompiled headers are of no use to clang, nor GCC's own warning; the compiler's

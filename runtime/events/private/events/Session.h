@@ -34,5 +34,12 @@ void setEventProcessingHook(std::function<void()> hook);
 int deepestEventProcessing();
 void setUntrappedErrorHandler(std::function<void(const RuntimeError&)> handler);
 void setLongestSkip(std::chrono::microseconds longest);
+// The clock event processing decides by: steady_clock is CLOCK_MONOTONIC, read through the vDSO.
+using EventClock = std::chrono::steady_clock;
+void setEventClock(std::function<EventClock::time_point()> clock);
+
+// Before Qt starts: Qt's own event dispatcher instead of glib's, whose full pass costs more.
+// Programs that make their own application (the benchmark) call it too.
+void chooseEventDispatcher();
 
 } // namespace runtime::detail

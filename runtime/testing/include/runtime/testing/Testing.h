@@ -34,16 +34,9 @@ class Session;
 
 namespace runtime::testing {
 
-// Before the QApplication: Qt's own event dispatcher, as runtime::start chooses it. Only on it
-// can DoEvents tell that nothing is pending; the widget tests get it from their environment.
+// Before the QApplication: Qt's own event dispatcher, as runtime::start chooses it; the widget
+// tests get it from their environment.
 void chooseEventDispatcher();
-
-// Whether DoEvents skips passes that would find nothing, or makes a full pass at every point:
-// built without Qt's private headers, or on another dispatcher.
-bool canTellWhetherEventsArePending();
-
-// Whether a full pass would find anything the check can see; true when it cannot tell.
-bool eventsMayBePending();
 
 // The run-time's state and its look (style and fonts) as runtime::start sets them up, for the
 // lifetime of this object: made after the QApplication and before the first window, and every
@@ -92,9 +85,13 @@ private:
 // in the middle of a procedure. An empty function removes it.
 void setEventProcessingHook(std::function<void()> hook);
 
-// How long DoEvents may go on skipping passes while nothing seems pending, for what the check
-// cannot see: a millisecond in each new session. A long one leaves the check alone to decide.
+// How long DoEvents may go without a full pass: a millisecond in each new session. The next
+// point makes one.
 void setLongestSkip(std::chrono::microseconds longest);
+
+// The clock DoEvents reads to decide, in place of the monotonic clock; an empty function puts
+// that back. The next point makes a full pass.
+void setEventClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
 // How deeply DoEvents calls have nested at most in this session. More than one means that a
 // procedure which processes events ran again from within its own event processing.

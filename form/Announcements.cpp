@@ -34,7 +34,8 @@ std::string Form1::colorName(runtime::ColorValue color) const
 
 std::string Form1::styleTold() const
 {
-    return Picture1.DrawStyle() == runtime::PenStyle::Dotted ? "dotted" : "solid";
+    // The captions' words: the option reads "Dashed".
+    return Picture1.DrawStyle() == runtime::PenStyle::Dotted ? "dashed" : "solid";
 }
 
 std::string Form1::thicknessTold() const
@@ -63,9 +64,13 @@ void Form1::tell(Told what)
     case Told::Spacing:
         announce("Spacing " + Text1.Text() + ": " + gridSizeTold());
         return;
-    case Told::Lines: {
+    case Told::Lines:
+    case Told::DashesEnded: {
         std::string lines = styleTold() + " lines " + thicknessTold();
         lines.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(lines.front())));
+        if (what == Told::DashesEnded) {
+            lines += ": dashed lines are 1 pixel thick only";
+        }
         announce(lines);
         return;
     }
@@ -78,6 +83,13 @@ void Form1::tell(Told what)
     case Told::Nothing:
         return;
     }
+}
+
+void Form1::tellThickness()
+{
+    const bool dashed = Option2[Dotted].Value();
+    Combo1_Click();
+    tell(dashed && !Option2[Dotted].Value() ? Told::DashesEnded : Told::Lines);
 }
 
 } // namespace form

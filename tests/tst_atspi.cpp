@@ -474,16 +474,16 @@ void TestAtspi::everyChangeIsHeard_data()
     QTest::newRow("the style, by Space on Dashed")
         << "shift+Tab" << dashed << QStringList{"space"}
         << HeardList{{"object:state-changed:checked", dashed, "", 1},
-                     told("Dotted lines 1 pixel thick", dashed)};
+                     told("Dashed lines 1 pixel thick", dashed)};
     const QString list = "Line thickness";
     QTest::newRow("the thickness, by Down on the closed list")
         << "shift+Tab" << list << QStringList{"Down"}
         << HeardList{{"object:state-changed:selected", "2", "", 1},
                      told("Solid lines 2 pixels thick", list)};
-    QTest::newRow("a thickness that turns dotted lines solid")
+    QTest::newRow("a thickness that ends dashed lines says so")
         << "shift+Tab" << dashed << QStringList{"space", "Tab", "Down"}
         << HeardList{{"object:state-changed:checked", "Solid lines", "", 1},
-                     told("Solid lines 2 pixels thick", list)};
+                     told("Solid lines 2 pixels thick: dashed lines are 1 pixel thick only", list)};
     const QString maroon = "Maroon";
     const QString inUse = "Click for the background, right-click for the lines. In use for the ";
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

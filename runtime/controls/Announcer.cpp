@@ -11,9 +11,20 @@
 
 namespace runtime {
 
+namespace {
+
+// Longer than a key's delay before it repeats (660 ms by default), so that a held key's first
+// repeat is held back with the rest; short enough to follow single presses.
+constexpr int PauseMilliseconds = 700;
+
+} // namespace
+
 Announcer::Announcer(QWidget* window)
     : m_window(window)
 {
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(PauseMilliseconds);
+    m_pause.callOnTimeout([this] { pauseOver(); });
 }
 
 Announcer::~Announcer()
@@ -28,6 +39,11 @@ void Announcer::announce(const QString& message)
         return;
     }
     m_pending = message;
+    if (m_pause.isActive()) {
+        // Told once the changes pause.
+        m_pause.start();
+        return;
+    }
     if (!detail::insideProcedure()) {
         runAtIdle();
     } else if (!m_queued) {
@@ -43,6 +59,7 @@ void Announcer::runAtIdle()
     if (message.isEmpty() || !m_window->isVisible()) {
         return;
     }
+    m_pause.start();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // From where the keyboard is, as what happened there.
     QWidget* focus = QApplication::focusWidget();
@@ -55,6 +72,19 @@ void Announcer::runAtIdle()
     }
     m_notice->tell(message);
 #endif
+}
+
+void Announcer::pauseOver()
+{
+    if (m_pending.isEmpty()) {
+        return;
+    }
+    if (!detail::insideProcedure()) {
+        runAtIdle();
+    } else if (!m_queued) {
+        m_queued = true;
+        detail::queueAtIdle(*this);
+    }
 }
 
 } // namespace runtime

@@ -90,7 +90,8 @@ private:
     static int swatchButtonFor(int keyCode, int shift);
 
     // What a screen reader is told (Announcements.cpp): the canvas's description, and each change.
-    enum class Told { Nothing, Spacing, Lines, Background, LineColor };
+    // DashesEnded: a thickness above 1 has made dashed lines solid.
+    enum class Told { Nothing, Spacing, Lines, DashesEnded, Background, LineColor };
     static Told toldForButton(int button);
     std::string colorName(runtime::ColorValue color) const;
     std::string styleTold() const;
@@ -98,6 +99,8 @@ private:
     std::string gridSizeTold() const;
     void describeGrid();
     void tell(Told what);
+    // The thickness's reaction, told with what it did to the style.
+    void tellThickness();
 
     // Keeping the grid outside the window: commands of our own beyond the stored window.
     void bindKeepingCommands();

@@ -464,6 +464,10 @@ void TestAtspi::everyChangeIsHeard_data()
 #endif
     QTest::newRow("the spacing, by an arrow") << ""
                                               << "" << QStringList{"Right"} << spacing;
+    QTest::newRow("a copy, by Ctrl+C, tells the picture's size")
+        << ""
+        << "" << QStringList{"ctrl+c"}
+        << HeardList{told("The picture is on the clipboard: 813 by 602 pixels", bar)};
     const QString mm = "mm (spacing in millimetres)";
     QTest::newRow("the unit, by Space on mm")
         << "shift+Tab" << mm << QStringList{"space"}

@@ -240,8 +240,9 @@ def changes(session):
         print("  the program is still running")
 
 
-# Orca's echo of a key it was given ("tab ", "left shift "): its own, not the program's.
-ECHO = re.compile(r"(left |right )?[a-z0-9]+ ")
+# Orca's echo of a key it was given ("tab", "left shift", a typed character; Orca 43 ends it
+# with a space): its own, not the program's.
+ECHO = re.compile(r"((left |right )?(shift|control|alt|super)|tab|return|space|escape|.) ?")
 # Keys pressed as a held key repeats them.
 HELD_REPEAT = 0.033
 

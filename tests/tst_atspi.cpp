@@ -469,14 +469,16 @@ void TestAtspi::everyChangeIsHeard_data()
         << "" << QStringList{"ctrl+c"}
         << HeardList{told("The picture is on the clipboard: 813 by 602 pixels", bar)};
     const QString mm = "mm (spacing in millimetres)";
-    QTest::newRow("the unit, by Space on mm")
-        << "shift+Tab" << mm << QStringList{"space"}
+    // Shift+Tab stops at the chosen option of a group alone; the arrows move and choose.
+    QTest::newRow("the unit, by Right from the chosen px")
+        << "shift+Tab" << "px (spacing in pixels)" << QStringList{"Right"}
         << HeardList{{"object:state-changed:checked", mm, "", 1},
                      {"object:text-changed:insert", field, "20 mm"},
                      told("Spacing 20 mm: 7 rows, 10 columns", mm)};
     const QString dashed = "Dashed lines";
-    QTest::newRow("the style, by Space on Dashed")
-        << "shift+Tab" << dashed << QStringList{"space"}
+    const QString solid = "Solid lines";
+    QTest::newRow("the style, by Up from the chosen Solid")
+        << "shift+Tab" << solid << QStringList{"Up"}
         << HeardList{{"object:state-changed:checked", dashed, "", 1},
                      told("Dashed lines 1 pixel thick", dashed)};
     const QString list = "Line thickness";
@@ -485,7 +487,7 @@ void TestAtspi::everyChangeIsHeard_data()
         << HeardList{{"object:state-changed:selected", "2", "", 1},
                      told("Solid lines 2 pixels thick", list)};
     QTest::newRow("a thickness that ends dashed lines says so")
-        << "shift+Tab" << dashed << QStringList{"space", "Tab", "Down"}
+        << "shift+Tab" << solid << QStringList{"Up", "Tab", "Down"}
         << HeardList{{"object:state-changed:checked", "Solid lines", "", 1},
                      told("Solid lines 2 pixels thick: dashed lines are 1 pixel thick only", list)};
     const QString maroon = "Maroon";

@@ -74,6 +74,7 @@ Form1::Form1()
         tell(toldForButton(button));
     });
     onKeyDown("Pic", [this](int index, int keyCode, int shift) {
+        moveInPalette(index, keyCode);
         Pic_KeyDown(index, keyCode, shift);
         showColorsInUse();
         tell(toldForButton(swatchButtonFor(keyCode, shift)));

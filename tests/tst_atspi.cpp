@@ -380,8 +380,7 @@ void TestAtspi::everyControlHasItsRoleAndName()
     // Where a swatch stands in the palette, in the keyboard's order: from Qt 6.8 in its
     // attributes, before it at the end of its description.
     const QJsonObject white = node("push_button", "White");
-    const QString inUse =
-        "Click for the background, right-click for the lines. In use for the background.";
+    const QString inUse = "In use for the background.";
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QCOMPARE(white["description"].toString(), inUse);
     QCOMPARE(white["attributes"]["posinset"].toString(), QStringLiteral("17"));
@@ -471,7 +470,8 @@ void TestAtspi::everyChangeIsHeard_data()
     const QString mm = "mm (spacing in millimetres)";
     // Shift+Tab stops at the chosen option of a group alone; the arrows move and choose.
     QTest::newRow("the unit, by Right from the chosen px")
-        << "shift+Tab" << "px (spacing in pixels)" << QStringList{"Right"}
+        << "shift+Tab"
+        << "px (spacing in pixels)" << QStringList{"Right"}
         << HeardList{{"object:state-changed:checked", mm, "", 1},
                      {"object:text-changed:insert", field, "20 mm"},
                      told("Spacing 20 mm: 7 rows, 10 columns", mm)};
@@ -491,7 +491,9 @@ void TestAtspi::everyChangeIsHeard_data()
         << HeardList{{"object:state-changed:checked", "Solid lines", "", 1},
                      told("Solid lines 2 pixels thick: dashed lines are 1 pixel thick only", list)};
     const QString maroon = "Maroon";
-    const QString inUse = "Click for the background, right-click for the lines. In use for the ";
+    // Maroon, the palette's first stop, tells the keys.
+    const QString inUse = "Space or Return for the background, Shift+Return for the lines, the "
+                          "arrows to move. In use for the ";
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     const QString place;
 #else

@@ -248,8 +248,11 @@ HELD_REPEAT = 0.033
 
 
 def heard(spoken):
-    """What was spoken, without Orca's key echo, each utterance's spaces as one."""
-    return [" ".join(text.split()) for text in spoken if not ECHO.fullmatch(text)]
+    """What was spoken, without Orca's key echo, each utterance's spaces as one, and the
+    session's home folder, which differs from run to run, as ~."""
+    home = os.environ.get("HOME", "")
+    return [" ".join(text.split()).replace(home, "~") if home else " ".join(text.split())
+            for text in spoken if not ECHO.fullmatch(text)]
 
 
 def task_steps():

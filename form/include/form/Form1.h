@@ -88,6 +88,8 @@ private:
     void showColorsInUse();
     // What a swatch does for a key: the mouse button it stands for, or none.
     static int swatchButtonFor(int keyCode, int shift);
+    // An arrow on a swatch moves to the next one as the palette is laid out.
+    void moveInPalette(int index, int keyCode);
 
     // What a screen reader is told (Announcements.cpp): the canvas's description, and each change.
     // DashesEnded: a thickness above 1 has made dashed lines solid.

@@ -52,6 +52,7 @@ std::string Form1::gridSizeTold() const
 
 void Form1::describeGrid()
 {
+    HScroll1.setUnit(Option1[Millimetres].Value() ? "mm" : "px");
     Picture1.setAccessibleDescription(
         colorName(LineColor) + " lines on " + colorName(Picture1.BackColor()) + ", " + styleTold() +
         ", " + thicknessTold() + ", every " + Text1.Text() + ": " + gridSizeTold());

@@ -61,6 +61,11 @@ std::int16_t HScrollBar::SmallChange() const
     return static_cast<std::int16_t>(m_bar->singleStep());
 }
 
+void HScrollBar::setUnit(const std::string& unit)
+{
+    static_cast<ScrollBarWidget*>(m_bar)->setUnit(QString::fromStdString(unit));
+}
+
 std::int16_t HScrollBar::LargeChange() const
 {
     return static_cast<std::int16_t>(m_bar->pageStep());

@@ -25,6 +25,9 @@ public:
     std::int16_t SmallChange() const;
     std::int16_t LargeChange() const;
 
+    // The unit of the position, told to assistive technology with it ("px"): our own.
+    void setUnit(const std::string& unit);
+
 private:
     bool raises(EventKind event) const override { return event == EventKind::Change; }
 

@@ -63,7 +63,11 @@ void Form1::tell(Told what)
     describeGrid();
     switch (what) {
     case Told::Spacing:
-        announce("Spacing " + Text1.Text() + ": " + gridSizeTold());
+        // Where the scroll bar says its new position with the unit, the title the grid: told
+        // a third time, it was heard three times over.
+        if (!HScroll1.tellsItsPosition()) {
+            announce("Spacing " + Text1.Text() + ": " + gridSizeTold());
+        }
         return;
     case Told::Lines:
     case Told::DashesEnded: {

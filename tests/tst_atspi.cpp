@@ -403,6 +403,11 @@ void TestAtspi::everyControlHasItsRoleAndName()
     QVERIFY(field["states"].toArray().contains("read only"));
     QVERIFY(!field["states"].toArray().contains("editable"));
     QCOMPARE(node("scroll_bar", "Grid spacing")["value"].toDouble(), 20.0);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The value as a screen reader speaks it, with its unit.
+    QCOMPARE(node("scroll_bar", "Grid spacing")["attributes"]["valuetext"].toString(),
+             QStringLiteral("20 px"));
+#endif
 }
 
 void TestAtspi::everyKindOfActionReachesTheWindow()
@@ -455,11 +460,13 @@ void TestAtspi::everyChangeIsHeard_data()
     const QString bar = "Grid spacing";
     HeardList spacing{{"object:(value-changed|property-change:accessible-value)", bar},
                       {"object:text-changed:delete", field, "20 px"},
-                      {"object:text-changed:insert", field, "21 px"},
-                      told("Spacing 21 px: 28 rows, 38 columns", bar)};
+                      {"object:text-changed:insert", field, "21 px"}};
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.4 raises no event for a new title.
+    // Qt 6.4 raises no event for a new title. From 6.8 the scroll bar's value is heard with
+    // its unit, and the title tells the grid: nothing more is told.
     spacing << Heard{"object:property-change:accessible-name", title(28, 38), title(28, 38)};
+#else
+    spacing << told("Spacing 21 px: 28 rows, 38 columns", bar);
 #endif
     QTest::newRow("the spacing, by an arrow") << ""
                                               << "" << QStringList{"Right"} << spacing;

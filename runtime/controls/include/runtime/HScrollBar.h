@@ -27,6 +27,9 @@ public:
 
     // The unit of the position, told to assistive technology with it ("px"): our own.
     void setUnit(const std::string& unit);
+    // Whether a screen reader hears the new position with its unit from the scroll bar itself:
+    // from Qt 6.8, while it has the keyboard.
+    bool tellsItsPosition() const;
 
 private:
     bool raises(EventKind event) const override { return event == EventKind::Change; }

@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -186,6 +187,8 @@ private slots:
     void swatchesHoldTheirColors();
     void arrowsMoveThroughThePalette_data();
     void arrowsMoveThroughThePalette();
+    void menuKeysOpenAMenu_data();
+    void menuKeysOpenAMenu();
     void optionGroupsStopAtTheirChoice_data();
     void optionGroupsStopAtTheirChoice();
     void captionsFitTheirControls();
@@ -1095,6 +1098,51 @@ void TestForm1::arrowsMoveThroughThePalette()
     QTRY_VERIFY(widgetOf(window.Pic[to])->hasFocus());
     // Moving chooses nothing.
     QCOMPARE(window.Picture1.BackColor(), background);
+}
+
+// The Menu key and Shift+F10 open a swatch's menu of its two uses, and the canvas's own menu.
+void TestForm1::menuKeysOpenAMenu_data()
+{
+    QTest::addColumn<QString>("control"); // "Pic" for Navy's swatch, else the canvas
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("entries");
+
+    const QStringList swatch{"Makes Navy the canvas's background",
+                             "Draws the grid's lines in Navy"};
+    QTest::newRow("the Menu key on a swatch") << "Pic" << int(Qt::Key_Menu) << 0 << swatch;
+    QTest::newRow("Shift+F10 on a swatch")
+        << "Pic" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << swatch;
+    QTest::newRow("the Menu key on the canvas")
+        << "Picture1" << int(Qt::Key_Menu) << 0 << QStringList{"&Copy", "&Save Image…", "&Print…"};
+}
+
+void TestForm1::menuKeysOpenAMenu()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, entries);
+    Form1 window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
+    QWidget* target = control == "Pic" ? widgetOf(window.Pic[13]) : widgetOf(window.Picture1);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QStringList shown;
+    for (const QAction* action : menu->actions()) {
+        shown << action->text();
+    }
+    QCOMPARE(shown, entries);
+    if (control == "Pic") {
+        // The second entry is the right button's use.
+        menu->actions().at(1)->trigger();
+        QTRY_COMPARE(window.lineColor(), runtime::RGB(0, 0, 128));
+    }
+    menu->close();
 }
 
 // Tab and Shift+Tab stop at a group's chosen option alone; the arrows move and choose.

@@ -78,6 +78,10 @@ public:
     // Returns whether the key was taken.
     std::function<bool(int key, Qt::KeyboardModifiers)> keyPressed;
 
+    // On the Menu key or Shift+F10: the widget's own menu where it has one, else a menu of its
+    // actions (a swatch's two uses). Returns whether a menu opened.
+    bool openMenuFromKeyboard();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

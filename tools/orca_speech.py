@@ -364,7 +364,8 @@ def table_text(steps):
 
 def read_table(path):
     """A table of expected speech: each step's "== " heading, then its words, one utterance a
-    line; lines starting with # are comments."""
+    line; "? " starts an utterance that may be heard or not, as the timing falls; lines
+    starting with # are comments."""
     table = []
     with open(path, encoding="utf-8") as source:
         for line in source:
@@ -372,19 +373,33 @@ def read_table(path):
             if line.startswith("#") or not line.strip():
                 continue
             if line.startswith("== "):
-                table.append((line[3:].split("  [")[0], []))
+                table.append((line[3:].split("  [")[0], [], []))
+            elif line.startswith("? "):
+                table[-1][2].append(" ".join(line[2:].split()))
             else:
                 table[-1][1].append(" ".join(line.split()))
     return table
 
 
 def check(steps, faults, path):
+    """Each step's words against the table's: every utterance it must say, once each, and
+    nothing else but what it may say. The order is not compared: where an announcement falls
+    among what Orca says of the focus is Orca's timing, not the program's."""
     expected = read_table(path)
-    if [name for name, _ in expected] != [name for name, _, _ in steps]:
+    if [name for name, _, _ in expected] != [name for name, _, _ in steps]:
         faults.append(f"{path} has other steps than the walk")
-    for (name, keys, words), (_, wanted) in zip(steps, expected):
-        if words != wanted:
-            faults.append(f"{name} [{keys}]:\n    heard:    {words}\n    expected: {wanted}")
+    for (name, keys, words), (_, wanted, optional) in zip(steps, expected):
+        rest = list(words)
+        missing = []
+        for text in wanted:
+            if text in rest:
+                rest.remove(text)
+            else:
+                missing.append(text)
+        unexpected = [text for text in rest if text not in optional]
+        if missing or unexpected:
+            faults.append(f"{name} [{keys}]:\n    heard:      {words}\n"
+                          f"    missing:    {missing}\n    unexpected: {unexpected}")
     return faults
 
 

@@ -3,6 +3,8 @@
 
 #include "controls/PositionInSet.h"
 
+#include <QWidget>
+
 namespace runtime {
 
 PlacedAccessible::PlacedAccessible(QWidget* widget, QAccessible::Role role)

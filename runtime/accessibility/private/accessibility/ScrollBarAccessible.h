@@ -9,7 +9,8 @@ class ScrollBarWidget;
 
 // The spacing's scroll bar as assistive technology sees it: Qt's own value, which a client
 // reads and sets, and from Qt 6.8 the value as text with its unit ("40 px"), which a screen
-// reader speaks instead of the bare number and the percentage it would work out itself.
+// reader speaks instead of the bare number. Orca 48 adds a percentage after it all the same,
+// as it does for every scroll bar and slider.
 class ScrollBarAccessible final : public QAccessibleWidget,
                                   public QAccessibleValueInterface
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

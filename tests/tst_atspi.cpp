@@ -405,8 +405,8 @@ void TestAtspi::everyControlHasItsRoleAndName()
     QCOMPARE(node("scroll_bar", "Grid spacing")["value"].toDouble(), 20.0);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // The value as a screen reader speaks it, with its unit.
-    QCOMPARE(node("scroll_bar", "Grid spacing")["attributes"]["valuetext"].toString(),
-             QStringLiteral("20 px"));
+    const QJsonObject bar = node("scroll_bar", "Grid spacing");
+    QCOMPARE(bar["attributes"]["valuetext"].toString(), QStringLiteral("20 px"));
 #endif
 }
 

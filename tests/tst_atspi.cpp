@@ -592,8 +592,8 @@ void TestAtspi::everyChangeIsHeard()
 void TestAtspi::nothingToldStaysBehind()
 {
     Events& events = *m_events;
-    const QString words = "Spacing 21 px: 28 rows, 38 columns";
-    m_program->key("Right");
+    const QString words = "The picture is on the clipboard: 813 by 602 pixels";
+    m_program->key("ctrl+c");
     const Heard spoken = told(words, "Grid spacing");
     QVERIFY2(events.waitFor([&](const QJsonObject& event) { return spoken.matches(event); }),
              qPrintable("not heard: " + spoken.text() + "\nheard:\n" + events.listing()));

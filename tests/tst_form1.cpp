@@ -1250,6 +1250,10 @@ void TestForm1::exitsAccessKeyIsItsKeyBinding()
         }
         const auto custom = attributes->attributeValue(QAccessible::Attribute::Custom)
                                 .value<QHash<QString, QString>>();
+        // The scroll bar has attributes too: its value's text, and no place.
+        if (!custom.contains("posinset")) {
+            return QString();
+        }
         return custom.value("posinset") + " of " + custom.value("setsize");
     };
     QCOMPARE(place(window.Pic[17]), QStringLiteral("1 of 18"));

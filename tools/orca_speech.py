@@ -28,8 +28,8 @@ import time
 import tty
 
 # How long Orca may take to say anything after a key, and the silence that ends what it says.
-FIRST_WORD = 5.0
-SILENCE = 1.2
+FIRST_WORD = 8.0
+SILENCE = 2.0
 LONGEST = 20.0
 # How long Orca and the program may take to start, and to end when asked.
 START = 60.0

@@ -39,6 +39,7 @@ private:
     bool m_queued = false;
     // Running from one message told until changes have paused.
     QTimer m_pause;
+    int m_pausesForActive = 0;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // The notification, shown anew with each message; a child of the window, so that it goes
     // with it.

@@ -51,6 +51,9 @@ test_packages=(
   # with dbus-send to wait for a name on it), the accessibility bus launcher and registry, and
   # pyatspi as the client.
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # Orca itself, for tst_orca: what a blind user hears is judged by the screen reader they use,
+  # its speech logged through speech-dispatcher and espeak-ng into no sound card.
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # pdftoppm and pdfinfo, which read the saved and printed PDF files back as pixels.
   poppler-utils
   # The Turkish locale, in which the program's name must stay its own.

@@ -34,7 +34,8 @@ std::string Form1::colorName(runtime::ColorValue color) const
 
 std::string Form1::styleTold() const
 {
-    return Picture1.DrawStyle() == runtime::PenStyle::Dotted ? "dotted" : "solid";
+    // The captions' words: the option reads "Dashed".
+    return Picture1.DrawStyle() == runtime::PenStyle::Dotted ? "dashed" : "solid";
 }
 
 std::string Form1::thicknessTold() const
@@ -51,6 +52,7 @@ std::string Form1::gridSizeTold() const
 
 void Form1::describeGrid()
 {
+    HScroll1.setUnit(Option1[Millimetres].Value() ? "mm" : "px");
     Picture1.setAccessibleDescription(
         colorName(LineColor) + " lines on " + colorName(Picture1.BackColor()) + ", " + styleTold() +
         ", " + thicknessTold() + ", every " + Text1.Text() + ": " + gridSizeTold());
@@ -61,11 +63,19 @@ void Form1::tell(Told what)
     describeGrid();
     switch (what) {
     case Told::Spacing:
-        announce("Spacing " + Text1.Text() + ": " + gridSizeTold());
+        // Where the scroll bar says its new position with the unit, the title the grid: told
+        // a third time, it was heard three times over.
+        if (!HScroll1.tellsItsPosition()) {
+            announce("Spacing " + Text1.Text() + ": " + gridSizeTold());
+        }
         return;
-    case Told::Lines: {
+    case Told::Lines:
+    case Told::DashesEnded: {
         std::string lines = styleTold() + " lines " + thicknessTold();
         lines.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(lines.front())));
+        if (what == Told::DashesEnded) {
+            lines += ": dashed lines are 1 pixel thick only";
+        }
         announce(lines);
         return;
     }
@@ -78,6 +88,13 @@ void Form1::tell(Told what)
     case Told::Nothing:
         return;
     }
+}
+
+void Form1::tellThickness()
+{
+    const bool dashed = Option2[Dotted].Value();
+    Combo1_Click();
+    tell(dashed && !Option2[Dotted].Value() ? Told::DashesEnded : Told::Lines);
 }
 
 } // namespace form

@@ -52,16 +52,10 @@ Form1::Form1()
     onClick("Com_Exit", [this] { Com_Exit_Click(); });
     onClick("Command1", [this] { Command1_Click(); });
     // Each change is told once its reaction is over: the last told is what a screen reader says.
-    onClick("Combo1", [this] {
-        Combo1_Click();
-        tell(Told::Lines);
-    });
+    onClick("Combo1", [this] { tellThickness(); });
     // The thickness reaction is bound to the list's change too, which a pick-only list never
     // raises.
-    onChange("Combo1", [this] {
-        Combo1_Click();
-        tell(Told::Lines);
-    });
+    onChange("Combo1", [this] { tellThickness(); });
     onClick("Option1", [this](int index) {
         Option1_Click(index);
         tell(Told::Spacing);
@@ -80,6 +74,7 @@ Form1::Form1()
         tell(toldForButton(button));
     });
     onKeyDown("Pic", [this](int index, int keyCode, int shift) {
+        moveInPalette(index, keyCode);
         Pic_KeyDown(index, keyCode, shift);
         showColorsInUse();
         tell(toldForButton(swatchButtonFor(keyCode, shift)));

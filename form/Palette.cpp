@@ -5,24 +5,34 @@
 #include "form/Form1.h"
 #include "runtime/Events.h"
 
+#include <cmath>
 #include <string>
 
 namespace form {
 
 namespace {
 
+// The keys, told where the keyboard enters the palette: at its first and last stops.
+const std::string PaletteKeys =
+    "Space or Return for the background, Shift+Return for the lines, the arrows to move.";
+
 std::string inUse(bool lines, bool background)
 {
     if (lines && background) {
-        return " In use for the lines and the background.";
+        return "In use for the lines and the background.";
     }
     if (lines) {
-        return " In use for the lines.";
+        return "In use for the lines.";
     }
     if (background) {
-        return " In use for the background.";
+        return "In use for the background.";
     }
     return {};
+}
+
+std::string joined(const std::string& first, const std::string& second)
+{
+    return first.empty() || second.empty() ? first + second : first + " " + second;
 }
 
 } // namespace
@@ -69,18 +79,58 @@ Form1::Told Form1::toldForButton(int button)
     return Told::Nothing;
 }
 
+void Form1::moveInPalette(int index, int keyCode)
+{
+    const bool along = keyCode == runtime::LeftKey || keyCode == runtime::RightKey;
+    const bool across = keyCode == runtime::UpKey || keyCode == runtime::DownKey;
+    if (!along && !across) {
+        return;
+    }
+    const bool forward = keyCode == runtime::RightKey || keyCode == runtime::DownKey;
+    const runtime::PictureBox& from = Pic[index];
+    runtime::PictureBox* nearest = nullptr;
+    float nearestDistance = 0.0F;
+    for (runtime::PictureBox* swatch : Pic) {
+        // Along its row, or up and down its column.
+        const float sameLine = along ? swatch->Top() - from.Top() : swatch->Left() - from.Left();
+        const float distance = along ? swatch->Left() - from.Left() : swatch->Top() - from.Top();
+        if (sameLine != 0.0F || distance == 0.0F || (distance > 0.0F) != forward) {
+            continue;
+        }
+        if (nearest == nullptr || std::abs(distance) < nearestDistance) {
+            nearest = swatch;
+            nearestDistance = std::abs(distance);
+        }
+    }
+    if (nearest != nullptr) {
+        nearest->SetFocus();
+    }
+}
+
 // Our own, beside the palette's reactions: the swatch of the background is marked in its top
 // left corner, that of the lines in its bottom right one.
 void Form1::showColorsInUse()
 {
     const runtime::ColorValue background = Picture1.BackColor();
+    // The swatches where Tab and Shift+Tab enter the palette: the stored order of stops runs
+    // from the last index to the first.
+    const runtime::PictureBox* first = nullptr;
+    const runtime::PictureBox* last = nullptr;
+    for (runtime::PictureBox* swatch : Pic) {
+        if (first == nullptr || *swatch->Index() > *first->Index()) {
+            first = swatch;
+        }
+        if (last == nullptr || *swatch->Index() < *last->Index()) {
+            last = swatch;
+        }
+    }
     for (runtime::PictureBox* swatch : Pic) {
         const bool lines = swatch->BackColor() == LineColor;
         const bool behind = swatch->BackColor() == background;
         swatch->setMarks((behind ? runtime::TopLeftMark : runtime::NoMarks) |
                          (lines ? runtime::BottomRightMark : runtime::NoMarks));
-        swatch->setAccessibleDescription("Click for the background, right-click for the lines." +
-                                         inUse(lines, behind));
+        swatch->setAccessibleDescription(
+            joined(swatch == first || swatch == last ? PaletteKeys : "", inUse(lines, behind)));
     }
 }
 

@@ -11,6 +11,8 @@
 #include "runtime/Units.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace form {
@@ -42,9 +44,15 @@ void Form1::bindKeepingCommands()
     setCommandMenu("Picture1");
 }
 
+// What the copy or the save did shows nowhere near the keyboard: it is told.
 void Form1::copyGrid()
 {
     runtime::ClipboardSetPicture(Picture1);
+    const auto pixels = [this](float length) {
+        return std::to_string(std::lround(runtime::toPixels(length, Picture1.ScaleMode())));
+    };
+    announce("The picture is on the clipboard: " + pixels(Picture1.ScaleWidth()) + " by " +
+             pixels(Picture1.ScaleHeight()) + " pixels");
 }
 
 // A file that cannot be written is reported; the window stays as it was.
@@ -60,6 +68,8 @@ void Form1::saveGrid()
     }
     try {
         saveGridTo(*path);
+        const std::filesystem::path saved(*path);
+        announce("Saved " + saved.filename().string() + " in " + saved.parent_path().string());
     } catch (const runtime::RuntimeError& error) {
         runtime::MsgBox(*this, SaveTitle, error.what(), runtime::MessageKind::Critical);
     }

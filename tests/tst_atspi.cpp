@@ -397,8 +397,7 @@ void TestAtspi::everyControlHasItsRoleAndName()
     // Where a swatch stands in the palette, in the keyboard's order: from Qt 6.8 in its
     // attributes, before it at the end of its description.
     const QJsonObject white = node("push_button", "White");
-    const QString inUse =
-        "Click for the background, right-click for the lines. In use for the background.";
+    const QString inUse = "In use for the background.";
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QCOMPARE(white["description"].toString(), inUse);
     QCOMPARE(white["attributes"]["posinset"].toString(), QStringLiteral("17"));
@@ -421,6 +420,11 @@ void TestAtspi::everyControlHasItsRoleAndName()
     QVERIFY(field["states"].toArray().contains("read only"));
     QVERIFY(!field["states"].toArray().contains("editable"));
     QCOMPARE(node("scroll_bar", "Grid spacing")["value"].toDouble(), 20.0);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The value as a screen reader speaks it, with its unit.
+    const QJsonObject bar = node("scroll_bar", "Grid spacing");
+    QCOMPARE(bar["attributes"]["valuetext"].toString(), QStringLiteral("20 px"));
+#endif
 }
 
 void TestAtspi::everyKindOfActionReachesTheWindow()
@@ -473,36 +477,47 @@ void TestAtspi::everyChangeIsHeard_data()
     const QString bar = "Grid spacing";
     HeardList spacing{{"object:(value-changed|property-change:accessible-value)", bar},
                       {"object:text-changed:delete", field, "20 px"},
-                      {"object:text-changed:insert", field, "21 px"},
-                      told("Spacing 21 px: 28 rows, 38 columns", bar)};
+                      {"object:text-changed:insert", field, "21 px"}};
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.4 raises no event for a new title.
+    // Qt 6.4 raises no event for a new title. From 6.8 the scroll bar's value is heard with
+    // its unit, and the title tells the grid: nothing more is told.
     spacing << Heard{"object:property-change:accessible-name", title(28, 38), title(28, 38)};
+#else
+    spacing << told("Spacing 21 px: 28 rows, 38 columns", bar);
 #endif
     QTest::newRow("the spacing, by an arrow") << ""
                                               << "" << QStringList{"Right"} << spacing;
+    QTest::newRow("a copy, by Ctrl+C, tells the picture's size")
+        << ""
+        << "" << QStringList{"ctrl+c"}
+        << HeardList{told("The picture is on the clipboard: 813 by 602 pixels", bar)};
     const QString mm = "mm (spacing in millimetres)";
-    QTest::newRow("the unit, by Space on mm")
-        << "shift+Tab" << mm << QStringList{"space"}
+    // Shift+Tab stops at the chosen option of a group alone; the arrows move and choose.
+    QTest::newRow("the unit, by Right from the chosen px")
+        << "shift+Tab"
+        << "px (spacing in pixels)" << QStringList{"Right"}
         << HeardList{{"object:state-changed:checked", mm, "", 1},
                      {"object:text-changed:insert", field, "20 mm"},
                      told("Spacing 20 mm: 7 rows, 10 columns", mm)};
     const QString dashed = "Dashed lines";
-    QTest::newRow("the style, by Space on Dashed")
-        << "shift+Tab" << dashed << QStringList{"space"}
+    const QString solid = "Solid lines";
+    QTest::newRow("the style, by Up from the chosen Solid")
+        << "shift+Tab" << solid << QStringList{"Up"}
         << HeardList{{"object:state-changed:checked", dashed, "", 1},
-                     told("Dotted lines 1 pixel thick", dashed)};
+                     told("Dashed lines 1 pixel thick", dashed)};
     const QString list = "Line thickness";
     QTest::newRow("the thickness, by Down on the closed list")
         << "shift+Tab" << list << QStringList{"Down"}
         << HeardList{{"object:state-changed:selected", "2", "", 1},
                      told("Solid lines 2 pixels thick", list)};
-    QTest::newRow("a thickness that turns dotted lines solid")
-        << "shift+Tab" << dashed << QStringList{"space", "Tab", "Down"}
+    QTest::newRow("a thickness that ends dashed lines says so")
+        << "shift+Tab" << solid << QStringList{"Up", "Tab", "Down"}
         << HeardList{{"object:state-changed:checked", "Solid lines", "", 1},
-                     told("Solid lines 2 pixels thick", list)};
+                     told("Solid lines 2 pixels thick: dashed lines are 1 pixel thick only", list)};
     const QString maroon = "Maroon";
-    const QString inUse = "Click for the background, right-click for the lines. In use for the ";
+    // Maroon, the palette's first stop, tells the keys.
+    const QString inUse = "Space or Return for the background, Shift+Return for the lines, the "
+                          "arrows to move. In use for the ";
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     const QString place;
 #else
@@ -594,8 +609,8 @@ void TestAtspi::everyChangeIsHeard()
 void TestAtspi::nothingToldStaysBehind()
 {
     Events& events = *m_events;
-    const QString words = "Spacing 21 px: 28 rows, 38 columns";
-    m_program->key("Right");
+    const QString words = "The picture is on the clipboard: 813 by 602 pixels";
+    m_program->key("ctrl+c");
     const Heard spoken = told(words, "Grid spacing");
     QVERIFY2(events.waitFor([&](const QJsonObject& event) { return spoken.matches(event); }),
              qPrintable("not heard: " + spoken.text() + "\nheard:\n" + events.listing()));

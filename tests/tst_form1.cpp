@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -184,6 +185,12 @@ private slots:
     void redrawDrawsTheGridAnew();
     void swatchesHoldTheirColors_data();
     void swatchesHoldTheirColors();
+    void arrowsMoveThroughThePalette_data();
+    void arrowsMoveThroughThePalette();
+    void menuKeysOpenAMenu_data();
+    void menuKeysOpenAMenu();
+    void optionGroupsStopAtTheirChoice_data();
+    void optionGroupsStopAtTheirChoice();
     void captionsFitTheirControls();
     void captionsShowWhole_data();
     void captionsShowWhole();
@@ -937,9 +944,12 @@ void TestForm1::accessibleNamesContainTheCaptions()
         QVERIFY2(name.contains(caption, Qt::CaseInsensitive),
                  qPrintable(widget->objectName() + ": " + name));
     }
-    QVERIFY(accessible(widgetOf(window.Pic[7]))
-                ->text(QAccessible::Description)
-                .startsWith(QStringLiteral("Click for the background")));
+    // The keys are told where the palette is entered, at its first and last stops alone; a
+    // swatch between says no hint, not even its tool tip.
+    const QString keys = "Space or Return for the background, Shift+Return for the lines";
+    QVERIFY(accessible(widgetOf(window.Pic[17]))->text(QAccessible::Description).startsWith(keys));
+    QVERIFY(accessible(widgetOf(window.Pic[0]))->text(QAccessible::Description).startsWith(keys));
+    QVERIFY(!accessible(widgetOf(window.Pic[7]))->text(QAccessible::Description).contains("click"));
 }
 
 void TestForm1::listAndFieldAreLabelled()
@@ -1054,6 +1064,132 @@ void TestForm1::thicknessKeepsClearOfTheList()
     QCOMPARE(ink.width(), inkOfText("Thickness", label->font()).width());
 }
 
+// The palette's rows, as laid out: White 1, Light grey 2, Grey 4 ...; Lavender 0, Light blue
+// 3, Blue 5 ...; Black 12, Navy 13, Dark grey 14 ... Maroon 17.
+void TestForm1::arrowsMoveThroughThePalette_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("Right along a row") << 13 << int(Qt::Key_Right) << 14;
+    QTest::newRow("Left along a row") << 13 << int(Qt::Key_Left) << 12;
+    QTest::newRow("Up to the row above") << 13 << int(Qt::Key_Up) << 3;
+    QTest::newRow("Down to the row below, across the interleaved order")
+        << 2 << int(Qt::Key_Down) << 3;
+    QTest::newRow("Left at a row's start stays") << 12 << int(Qt::Key_Left) << 12;
+    QTest::newRow("Right at a row's end stays") << 10 << int(Qt::Key_Right) << 10;
+    QTest::newRow("Down from the last row stays") << 13 << int(Qt::Key_Down) << 13;
+    QTest::newRow("Up from the first row stays") << 2 << int(Qt::Key_Up) << 2;
+}
+
+void TestForm1::arrowsMoveThroughThePalette()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    Form1 window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
+    const runtime::ColorValue background = window.Picture1.BackColor();
+    widgetOf(window.Pic[from])->setFocus();
+    QTRY_VERIFY(widgetOf(window.Pic[from])->hasFocus());
+    QTest::keyClick(widgetOf(window.Pic[from]), Qt::Key(key));
+    QTRY_VERIFY(widgetOf(window.Pic[to])->hasFocus());
+    // Moving chooses nothing.
+    QCOMPARE(window.Picture1.BackColor(), background);
+}
+
+// The Menu key and Shift+F10 open a swatch's menu of its two uses, and the canvas's own menu.
+void TestForm1::menuKeysOpenAMenu_data()
+{
+    QTest::addColumn<QString>("control"); // "Pic" for Navy's swatch, else the canvas
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("entries");
+
+    const QStringList swatch{"Makes Navy the canvas's background",
+                             "Draws the grid's lines in Navy"};
+    QTest::newRow("the Menu key on a swatch") << "Pic" << int(Qt::Key_Menu) << 0 << swatch;
+    QTest::newRow("Shift+F10 on a swatch")
+        << "Pic" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << swatch;
+    QTest::newRow("the Menu key on the canvas")
+        << "Picture1" << int(Qt::Key_Menu) << 0 << QStringList{"&Copy", "&Save Image…", "&Print…"};
+}
+
+void TestForm1::menuKeysOpenAMenu()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, entries);
+    Form1 window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
+    QWidget* target = control == "Pic" ? widgetOf(window.Pic[13]) : widgetOf(window.Picture1);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QStringList shown;
+    for (const QAction* action : menu->actions()) {
+        shown << action->text();
+    }
+    QCOMPARE(shown, entries);
+    if (control == "Pic") {
+        // The second entry is the right button's use.
+        menu->actions().at(1)->trigger();
+        QTRY_COMPARE(window.lineColor(), runtime::RGB(0, 0, 128));
+    }
+    menu->close();
+}
+
+// Tab and Shift+Tab stop at a group's chosen option alone; the arrows move and choose.
+void TestForm1::optionGroupsStopAtTheirChoice_data()
+{
+    QTest::addColumn<QString>("keys");    // pressed from the Exit button, one letter each
+    QTest::addColumn<QString>("focused"); // the option then with the keyboard
+
+    // t: Tab, b: Shift+Tab, r/l/u/d: the arrows.
+    QTest::newRow("Tab from Exit reaches the chosen px") << "t"
+                                                         << "px";
+    QTest::newRow("Tab past the unit reaches the chosen Solid") << "tt"
+                                                                << "Solid";
+    QTest::newRow("Right chooses mm") << "tr"
+                                      << "mm";
+    QTest::newRow("Down chooses mm, side by side as they are") << "td"
+                                                               << "mm";
+    QTest::newRow("once mm is chosen, Shift+Tab back lands on it") << "trtb"
+                                                                   << "mm";
+    QTest::newRow("Up chooses Dashed, above Solid") << "ttu"
+                                                    << "Dashed";
+    QTest::newRow("Up at the group's first option stays") << "tu"
+                                                          << "px";
+}
+
+void TestForm1::optionGroupsStopAtTheirChoice()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, focused);
+    Form1 window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(widgetOf(window)));
+    widgetOf(window.Com_Exit)->setFocus();
+    QTRY_VERIFY(widgetOf(window.Com_Exit)->hasFocus());
+    const QMap<QChar, std::pair<Qt::Key, Qt::KeyboardModifiers>> presses{
+        {'t', {Qt::Key_Tab, Qt::NoModifier}},   {'b', {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {'r', {Qt::Key_Right, Qt::NoModifier}}, {'l', {Qt::Key_Left, Qt::NoModifier}},
+        {'u', {Qt::Key_Up, Qt::NoModifier}},    {'d', {Qt::Key_Down, Qt::NoModifier}}};
+    for (const QChar key : keys) {
+        QTest::keyClick(QApplication::focusWidget(), presses[key].first, presses[key].second);
+    }
+    auto* option = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    QVERIFY(option != nullptr);
+    QCOMPARE(option->text(), focused);
+    QVERIFY(option->isChecked());
+}
+
 // The keys go to the scroll bar first, and it shows so.
 void TestForm1::focusIsShownAtStart()
 {
@@ -1115,6 +1251,7 @@ void TestForm1::exitsAccessKeyIsItsKeyBinding()
         }
         const auto custom = attributes->attributeValue(QAccessible::Attribute::Custom)
                                 .value<QHash<QString, QString>>();
+        // The scroll bar has attributes too (its value's text, a locale from Qt 6.9), and no place.
         if (!custom.contains("posinset") && !custom.contains("setsize")) {
             return QString();
         }
@@ -1135,13 +1272,15 @@ void TestForm1::arrayElementsTellTheirPlace_data()
     QTest::addColumn<QString>("described"); // the description, as Qt 6.8 tells it
     QTest::addColumn<QString>("told");      // and before 6.8, with the place at its end
 
-    const QString swatch = "Click for the background, right-click for the lines.";
+    const QString keys =
+        "Space or Return for the background, Shift+Return for the lines, the arrows to move.";
     QTest::newRow("the first swatch in the keyboard's order")
         << "Pic(17)"
-        << "1 of 18" << swatch << swatch + " 1 of 18";
+        << "1 of 18" << keys << keys + " 1 of 18";
     QTest::newRow("a swatch in use") << "Pic(1)"
-                                     << "17 of 18" << swatch + " In use for the background."
-                                     << swatch + " In use for the background. 17 of 18";
+                                     << "17 of 18"
+                                     << "In use for the background."
+                                     << "In use for the background. 17 of 18";
     QTest::newRow("an option without a description") << "Option1(1)"
                                                      << "2 of 2"
                                                      << ""

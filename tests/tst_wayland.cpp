@@ -128,7 +128,8 @@ void TestWayland::canvasAsDrawn()
     QCOMPARE(program.rect().size(), QSize(935, 604));
 
     // The scroll bar has the keyboard at start-up; the canvas comes before it in the tab order,
-    // the list before the canvas (the order wraps round), "Dashed" before the list.
+    // the list before the canvas (the order wraps round), the style's chosen option before the
+    // list, where Up chooses "Dashed".
     const std::vector<Step> steps{
         {"start-up", [] {}, {20, 1, false}},
         {"spacing 21", [&] { program.key("Right"); }, {21, 1, false}},
@@ -137,7 +138,7 @@ void TestWayland::canvasAsDrawn()
          [&] { program.send(Keys().key("shift+Tab").key("shift+Tab").key("End")); },
          {1, 7, false}},
         {"dotted at thickness 7",
-         [&] { program.send(Keys().key("shift+Tab").key("space")); },
+         [&] { program.send(Keys().key("shift+Tab").key("Up")); },
          {1, 7, true}},
         {"spacing 21 at thickness 7",
          [&] {

@@ -5,12 +5,14 @@
 #include "accessibility/ComboBoxAccessible.h"
 #include "accessibility/FieldAccessible.h"
 #include "accessibility/PopupViewportAccessible.h"
+#include "accessibility/ScrollBarAccessible.h"
 #include "accessibility/WidgetAccessible.h"
 #include "canvas/CanvasWidget.h"
 #include "controls/FieldWidget.h"
 #include "controls/FormWindow.h"
 #include "controls/FrameWidget.h"
 #include "controls/NoticeWidget.h"
+#include "controls/ScrollBarWidget.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -51,6 +53,9 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     }
     if (auto* canvas = dynamic_cast<CanvasWidget*>(object)) {
         return new WidgetAccessible(canvas, canvas->accessibleRole(), &canvas->accessibleActions());
+    }
+    if (auto* bar = dynamic_cast<ScrollBarWidget*>(object)) {
+        return new ScrollBarAccessible(bar);
     }
     if (auto* field = dynamic_cast<FieldWidget*>(object)) {
         return new FieldAccessible(field);

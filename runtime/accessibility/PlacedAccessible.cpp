@@ -3,6 +3,8 @@
 
 #include "controls/PositionInSet.h"
 
+#include <QWidget>
+
 namespace runtime {
 
 PlacedAccessible::PlacedAccessible(QWidget* widget, QAccessible::Role role)
@@ -34,11 +36,15 @@ QVariant PlacedAccessible::attributeValue(QAccessible::Attribute key) const
 
 QString PlacedAccessible::text(QAccessible::Text text) const
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The description alone: Qt would give the tool tip where there is none, and a swatch's
+    // tip for the mouse is a hint the keyboard's user hears where the palette is entered.
     if (text == QAccessible::Description) {
-        return withPosition(widget(), QAccessibleWidget::text(text));
-    }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        return withPosition(widget(), widget()->accessibleDescription());
+#else
+        return widget()->accessibleDescription();
 #endif
+    }
     return QAccessibleWidget::text(text);
 }
 

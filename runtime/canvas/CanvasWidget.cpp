@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -319,8 +320,36 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+bool CanvasWidget::openMenuFromKeyboard()
+{
+    const QPoint middle = rect().center();
+    if (contextMenuPolicy() == Qt::CustomContextMenu) {
+        Q_EMIT customContextMenuRequested(middle);
+        return true;
+    }
+    if (m_accessibleActions.empty()) {
+        return false;
+    }
+    // What the mouse's buttons do, as entries the keyboard chooses among.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const NamedAction& action : m_accessibleActions) {
+        QObject::connect(menu->addAction(action.description), &QAction::triggered, this,
+                         [perform = action.perform] { perform(); });
+    }
+    menu->popup(mapToGlobal(middle));
+    return true;
+}
+
 void CanvasWidget::keyPressEvent(QKeyEvent* event)
 {
+    // The menu keys, as Qt's own widgets take them: the Menu key, and Shift+F10.
+    const bool menuKey = (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && openMenuFromKeyboard()) {
+        event->accept();
+        return;
+    }
     if (keyPressed && keyPressed(event->key(), event->modifiers())) {
         event->accept();
         return;

@@ -61,6 +61,21 @@ std::int16_t HScrollBar::SmallChange() const
     return static_cast<std::int16_t>(m_bar->singleStep());
 }
 
+void HScrollBar::setUnit(const std::string& unit)
+{
+    static_cast<ScrollBarWidget*>(m_bar)->setUnit(QString::fromStdString(unit));
+}
+
+bool HScrollBar::tellsItsPosition() const
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return m_bar->hasFocus();
+#else
+    // Before Qt 6.8 no text of the value reaches a screen reader: it says the bare number.
+    return false;
+#endif
+}
+
 std::int16_t HScrollBar::LargeChange() const
 {
     return static_cast<std::int16_t>(m_bar->pageStep());

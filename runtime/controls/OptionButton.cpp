@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/OptionButton.h"
 
+#include "controls/OptionWidget.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -9,7 +11,7 @@ namespace runtime {
 
 OptionButton::OptionButton(const Form& form, const ControlDescription& description, QWidget* parent,
                            const Control* container, QButtonGroup* group)
-    : Control(form, description, new QRadioButton(parent), container)
+    : Control(form, description, new OptionWidget(parent), container)
     , m_button(static_cast<QRadioButton*>(widget()))
     , m_group(group)
 {

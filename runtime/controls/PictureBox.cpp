@@ -55,6 +55,14 @@ int keyCode(int qtKey)
         return ReturnKey;
     case Qt::Key_Space:
         return SpaceKey;
+    case Qt::Key_Left:
+        return LeftKey;
+    case Qt::Key_Up:
+        return UpKey;
+    case Qt::Key_Right:
+        return RightKey;
+    case Qt::Key_Down:
+        return DownKey;
     default:
         return 0;
     }

@@ -10,6 +10,17 @@ ScrollBarWidget::ScrollBarWidget(QWidget* parent)
 {
 }
 
+QString ScrollBarWidget::valueText() const
+{
+    return m_unit.isEmpty() ? QString::number(value())
+                            : QString::number(value()) + QLatin1Char(' ') + m_unit;
+}
+
+void ScrollBarWidget::setUnit(const QString& unit)
+{
+    m_unit = unit;
+}
+
 void ScrollBarWidget::paintEvent(QPaintEvent* event)
 {
     QScrollBar::paintEvent(event);

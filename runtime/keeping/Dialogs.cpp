@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -48,6 +50,26 @@ QString firstSuffixOf(const QString& filter)
     return pattern.match(filter).captured(1);
 }
 
+// Orca 48 handles the key that answered the dialog some 20 ms after it: a question opened at
+// once is cut off by it. The question waits this long.
+constexpr int QuestionPauseMilliseconds = 300;
+
+// Whether the user replaces a file that exists. Qt's own question, opened by the dialog's own
+// Return, is read as "alert Save Image. No push button", its text never.
+bool replaces(QWidget* owner, const QString& title, const QString& path)
+{
+    QEventLoop pause;
+    QTimer::singleShot(QuestionPauseMilliseconds, &pause, &QEventLoop::quit);
+    pause.exec();
+    const QFileInfo file(path);
+    const QString text = QStringLiteral("%1 already exists in %2. Do you want to replace it?")
+                             .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+    detail::FittedMessageBox box(QMessageBox::Warning, title, text, owner);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace
 
 namespace detail {
@@ -75,6 +97,10 @@ std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequ
                            filters.join(QStringLiteral(";;")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // The folder is told as the dialog opens, which its title does not say.
+        dialog.setAccessibleName(qt(request.title) + QStringLiteral(", in ") +
+                                 QDir::toNativeSeparators(saveFolder()));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectFile(qt(request.name));
         // A name with a suffix keeps its own; Qt adds the default to a name without one.
         const auto takeSuffixOf = [&dialog](const QString& filter) {
@@ -82,9 +108,15 @@ std::optional<std::string> GetSaveFileName(const Form& owner, const SaveFileRequ
         };
         takeSuffixOf(dialog.selectedNameFilter());
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            // The system's name for the file, in the locale's encoding, as Qt names files.
-            chosen = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+        // Asked anew, as Qt's own dialog does, until a name is taken or the dialog cancelled.
+        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            const QString path = dialog.selectedFiles().constFirst();
+            if (!QFileInfo::exists(path) ||
+                replaces(detail::widgetOf(owner), qt(request.title), path)) {
+                // The system's name for the file, in the locale's encoding, as Qt names files.
+                chosen = QFile::encodeName(path).toStdString();
+                break;
+            }
         }
     }
     if (chosen) {

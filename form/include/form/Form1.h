@@ -88,9 +88,12 @@ private:
     void showColorsInUse();
     // What a swatch does for a key: the mouse button it stands for, or none.
     static int swatchButtonFor(int keyCode, int shift);
+    // An arrow on a swatch moves to the next one as the palette is laid out.
+    void moveInPalette(int index, int keyCode);
 
     // What a screen reader is told (Announcements.cpp): the canvas's description, and each change.
-    enum class Told { Nothing, Spacing, Lines, Background, LineColor };
+    // DashesEnded: a thickness above 1 has made dashed lines solid.
+    enum class Told { Nothing, Spacing, Lines, DashesEnded, Background, LineColor };
     static Told toldForButton(int button);
     std::string colorName(runtime::ColorValue color) const;
     std::string styleTold() const;
@@ -98,6 +101,8 @@ private:
     std::string gridSizeTold() const;
     void describeGrid();
     void tell(Told what);
+    // The thickness's reaction, told with what it did to the style.
+    void tellThickness();
 
     // Keeping the grid outside the window: commands of our own beyond the stored window.
     void bindKeepingCommands();

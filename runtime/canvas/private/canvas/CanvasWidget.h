@@ -80,6 +80,10 @@ public:
     // The left button held down and moved past the desktop's drag distance; once a press.
     std::function<void()> dragged;
 
+    // On the Menu key or Shift+F10: the widget's own menu where it has one, else a menu of its
+    // actions (a swatch's two uses). Returns whether a menu opened.
+    bool openMenuFromKeyboard();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

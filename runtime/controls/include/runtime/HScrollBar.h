@@ -25,6 +25,12 @@ public:
     std::int16_t SmallChange() const;
     std::int16_t LargeChange() const;
 
+    // The unit of the position, told to assistive technology with it ("px"): our own.
+    void setUnit(const std::string& unit);
+    // Whether a screen reader hears the new position with its unit from the scroll bar itself:
+    // from Qt 6.8, while it has the keyboard.
+    bool tellsItsPosition() const;
+
 private:
     bool raises(EventKind event) const override { return event == EventKind::Change; }
 

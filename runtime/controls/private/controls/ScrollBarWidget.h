@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QScrollBar>
+#include <QString>
 
 namespace runtime {
 
@@ -11,8 +12,15 @@ class ScrollBarWidget final : public QScrollBar {
 public:
     explicit ScrollBarWidget(QWidget* parent);
 
+    // The position with its unit, as assistive technology reads it: "40 px".
+    QString valueText() const;
+    void setUnit(const QString& unit);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_unit;
 };
 
 } // namespace runtime

@@ -26,6 +26,10 @@ enum ShiftState : int {
 enum KeyCode : int {
     ReturnKey = 13,
     SpaceKey = 32,
+    LeftKey = 37,
+    UpKey = 38,
+    RightKey = 39,
+    DownKey = 40,
 };
 
 // The procedures a window binds to the events of its controls.

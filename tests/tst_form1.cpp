@@ -1114,7 +1114,8 @@ void TestForm1::menuKeysOpenAMenu_data()
     QTest::newRow("Shift+F10 on a swatch")
         << "Pic" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << swatch;
     QTest::newRow("the Menu key on the canvas")
-        << "Picture1" << int(Qt::Key_Menu) << 0 << QStringList{"&Copy", "&Save Image…", "&Print…"};
+        << "Picture1" << int(Qt::Key_Menu) << 0
+        << QStringList{"&Copy", "&Save Image…", "&Print…", "&Keys and About…"};
 }
 
 void TestForm1::menuKeysOpenAMenu()

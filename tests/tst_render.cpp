@@ -582,33 +582,74 @@ void TestRender::fileSizeLimitIsReported()
 
 void TestRender::memoryThatRunsOutIsTold_data()
 {
-    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("spacing");
+    // The one line told, where only one can be.
+    QTest::addColumn<QString>("told");
+    const auto row = [](const char* name, const QString& refusal, const QString& bytes,
+                        const QString& file, const QString& size, const QString& spacing,
+                        const QString& told = QString()) {
+        QTest::newRow(name) << refusal << bytes << file << size << spacing << told;
+    };
+    const QString all = "ZORVANTI_MEMORY_LIMIT";
+    const QString largest = "ZORVANTI_MEMORY_LARGEST";
     // Enough for Qt to start; the picture's 256 MiB, and all after it, are refused.
-    QTest::newRow("20 MB") << "20000000";
-    QTest::newRow("100 MB") << "100000000";
-    QTest::newRow("300 MB, the canvas's picture refused once all else is made") << "300000000";
+    row("20 MB", all, "20000000", "grid.png", "8192x8192", "20");
+    row("100 MB", all, "100000000", "grid.png", "8192x8192", "20");
+    row("275 MB, the canvas's picture refused once all else is made", all, "275000000", "grid.png",
+        "8192x8192", "20");
+    // The window itself is never painted: its picture, as large again, is not needed.
+    row("the canvas's picture refused alone, width first", largest, "50000000", "grid.png",
+        "8000x2000", "20", "zorvanti: Out of memory for a canvas of 8000x2000 pixels.");
+    // One large block refused while the document is drawn or finished, and the painter's
+    // end with it.
+    row("SVG, no block above 1 MB", largest, "1000000", "grid.svg", "8192x64", "1");
+    row("SVG, no block above 2.5 MB", largest, "2500000", "grid.svg", "8192x64", "1");
+    row("SVG, no block above 4 MB", largest, "4000000", "grid.svg", "8192x64", "1");
+    row("PDF, no block above 1 MB", largest, "1000000", "grid.pdf", "8192x64", "1");
+    row("PDF, no block above 2.5 MB", largest, "2500000", "grid.pdf", "8192x64", "1");
+    row("PDF, no block above 8 MB", largest, "8000000", "grid.pdf", "8192x64", "1");
 }
 
 // Memory that runs out, even for the message that tells of it, ends the picture with that
-// message and status 1: not an uncaught exception, not an abort.
+// message and status 1: not an uncaught exception, not an abort, not a wait. The file that was
+// there stays as it was, and nothing is left beside it.
 void TestRender::memoryThatRunsOutIsTold()
 {
 #ifdef ZORVANTI_SANITIZED
     QSKIP("the sanitizers' allocator cannot be replaced");
 #endif
-    QFETCH(QString, limit);
+    QFETCH(QString, refusal);
+    QFETCH(QString, bytes);
+    QFETCH(QString, name);
+    QFETCH(QString, size);
+    QFETCH(QString, spacing);
+    QFETCH(QString, told);
     QProcessEnvironment refusing;
     refusing.insert("LD_PRELOAD", ZORVANTI_MEMORY_REFUSAL);
-    refusing.insert("ZORVANTI_MEMORY_LIMIT", limit);
-    const QString png = file("grid.png");
-    const Run run = zorvanti({"--render", png, "--size", "8192x8192"}, refusing);
+    refusing.insert(refusal, bytes);
+    const QString path = file(name);
+    const QByteArray old = "the old picture";
+    {
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    const Run run = zorvanti({"--render", path, "--size", size, "--spacing", spacing}, refusing);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.errorLines.size(), 1);
-    // Refused while the picture is made, or while it is written.
-    QVERIFY2(run.errorLines.first() == "zorvanti: Out of memory." ||
-                 run.errorLines.first() == "zorvanti: Cannot save \"" + png + "\": Out of memory.",
-             qPrintable(run.errorLines.first()));
-    QVERIFY(!QFile::exists(png));
+    // Refused while Qt starts, while the canvas's picture is had, or while the file is made.
+    const QStringList oneOf =
+        told.isEmpty() ? QStringList{"zorvanti: Out of memory.",
+                                     "zorvanti: Out of memory for a canvas of " + size + " pixels.",
+                                     "zorvanti: Cannot save \"" + path + "\": Out of memory."}
+                       : QStringList{told};
+    QVERIFY2(oneOf.contains(run.errorLines.first()), qPrintable(run.errorLines.first()));
+    QCOMPARE(bytesOf(QFile::encodeName(path)), old);
+    QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{QFile::encodeName(name)});
 }
 
 // In a Turkish locale, where the capital I lower-cases to a dotless ı, the program's name stays

@@ -12,9 +12,20 @@
 
 namespace runtime {
 
+namespace {
+bool offScreen = false;
+} // namespace
+
+void keepWindowsOffScreen()
+{
+    offScreen = true;
+}
+
 FormWindow::FormWindow(Form& form)
     : m_form(form)
 {
+    setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+    setUpdatesEnabled(!offScreen);
     // The background is painted here, in parts where the window is huge.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -57,7 +68,7 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // A window of no area shows nothing. Qt would still paint what changed before it shrank
     // into its empty backing store, and every painter would warn.
-    setUpdatesEnabled(!size().isEmpty());
+    setUpdatesEnabled(!offScreen && !size().isEmpty());
     if (!m_shown) {
         // The resize on showing, when the screen the window shows on is settled.
         followRatioInCanvases();

@@ -2,6 +2,7 @@
 #include "runtime/Application.h"
 
 #include "accessibility/Accessibility.h"
+#include "controls/FormWindow.h"
 #include "events/Dispatch.h"
 #include "events/PendingEvents.h"
 #include "events/ProcedureScope.h"
@@ -293,6 +294,7 @@ int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
     prepareProcess(project);
     // Whatever the session offers: nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepWindowsOffScreen();
     // Nor does a windowing system or a widget style count: Qt is not given them, and what a
     // -style says is the program's own to read.
     std::vector<char*> arguments;

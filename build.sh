@@ -22,6 +22,9 @@ run_packages=(
   # Qt's private headers: from them alone event processing can tell that nothing is pending and
   # skip the pass; without them every event-processing point makes a full pass.
   qt6-base-private-dev
+  # Fontconfig's own calls: its configuration is loaded before Qt asks for it, where a refusal
+  # of memory can be told (Qt would wait for good).
+  libfontconfig-dev
 )
 # What the tests and the benchmark need besides.
 test_packages=(

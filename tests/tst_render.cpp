@@ -596,6 +596,16 @@ void TestRender::memoryThatRunsOutIsTold_data()
     };
     const QString all = "ZORVANTI_MEMORY_LIMIT";
     const QString largest = "ZORVANTI_MEMORY_LARGEST";
+    // Refused while Qt, the fonts' configuration and the window are made: the font library
+    // would wait for good at some sizes and crash at others, a window half made would crash
+    // as it is unwound.
+    for (const char* bytes : {"200000", "1600000", "2000000", "2500000", "3000000", "3500000",
+                              "4000000", "4400000", "4700000", "5000000", "5500000", "5600000"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes, while starting").arg(bytes)))
+            << all << bytes << "grid.png"
+            << "8192x8192"
+            << "20" << QString();
+    }
     // Enough for Qt to start; the picture's 256 MiB, and all after it, are refused.
     row("20 MB", all, "20000000", "grid.png", "8192x8192", "20");
     row("100 MB", all, "100000000", "grid.png", "8192x8192", "20");

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <stdexcept>
 
 namespace runtime {
@@ -98,6 +99,10 @@ bool sideBySide(const QRect& a, const QRect& b)
 void label(QLabel* label, QWidget* labelled)
 {
     label->setBuddy(labelled);
+    // Unseen, it is not measured (see fittedFont).
+    if (windowsOffScreen()) {
+        return;
+    }
     const QRect box = label->geometry();
     const QRect other = labelled->geometry();
     if (labelled->parentWidget() != label->parentWidget() || !sideBySide(box, other)) {
@@ -129,69 +134,79 @@ void label(QLabel* label, QWidget* labelled)
 Form::Form(const FormDescription& description)
     : m_name(description.name)
 {
-    m_window = std::make_unique<FormWindow>(*this);
-    m_window->setFont(fontOf(DefaultFont));
-    m_window->setWindowTitle(QString::fromStdString(description.caption));
-    m_window->resize(twipsToPixels(description.clientWidth),
-                     twipsToPixels(description.clientHeight));
+    // Qt cannot be unwound through a window made in part: where memory runs out before the
+    // first window is up, the program ends here, before the parts are destroyed.
+    try {
+        m_window = std::make_unique<FormWindow>(*this);
+        m_window->setFont(fontOf(DefaultFont));
+        m_window->setWindowTitle(QString::fromStdString(description.caption));
+        m_window->resize(twipsToPixels(description.clientWidth),
+                         twipsToPixels(description.clientHeight));
 
-    std::map<std::string, QButtonGroup*> groups;
-    std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const ControlDescription& stored : description.controls) {
-        const Control* container = stored.container.empty() ? nullptr : &single(stored.container);
-        if (container != nullptr && dynamic_cast<const Frame*>(container) == nullptr) {
-            misbound(stored.container, "holds controls but is no frame");
-        }
-        QWidget* parent = container != nullptr ? container->widget() : m_window.get();
-        m_controls.push_back(build(*this, stored, parent, container, groups));
-        QWidget* widget = m_controls.back()->widget();
-        if (stored.font) {
-            widget->setFont(fontOf(*stored.font));
-        }
-        detail::fitCaption(widget);
-        if (takesFocus(stored)) {
-            widget->setFocusPolicy(focusPolicy(stored));
-            tabOrder.emplace_back(stored.tabIndex, widget);
-        } else {
-            widget->setFocusPolicy(Qt::NoFocus);
-        }
-    }
-    for (const ControlDescription& stored : description.controls) {
-        if (!stored.labelFor.empty()) {
-            auto* caption = qobject_cast<QLabel*>(single(stored.name).widget());
-            if (caption == nullptr) {
-                misbound(stored.name, "names another control but is no label");
+        std::map<std::string, QButtonGroup*> groups;
+        std::vector<std::pair<int, QWidget*>> tabOrder;
+        for (const ControlDescription& stored : description.controls) {
+            const Control* container =
+                stored.container.empty() ? nullptr : &single(stored.container);
+            if (container != nullptr && dynamic_cast<const Frame*>(container) == nullptr) {
+                misbound(stored.container, "holds controls but is no frame");
             }
-            label(caption, single(stored.labelFor).widget());
-        }
-    }
-    // What is stored first lies on top where controls overlap.
-    for (auto control = m_controls.rbegin(); control != m_controls.rend(); ++control) {
-        (*control)->widget()->raise();
-    }
-    std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The elements of a control array are a set to assistive technology, in the keyboard's
-    // order: "3 of 18".
-    std::map<std::string, std::vector<QWidget*>> arrays;
-    for (const auto& [index, widget] : tabOrder) {
-        for (const auto& control : m_controls) {
-            if (control->widget() == widget && control->Index()) {
-                arrays[control->Name()].push_back(widget);
+            QWidget* parent = container != nullptr ? container->widget() : m_window.get();
+            m_controls.push_back(build(*this, stored, parent, container, groups));
+            QWidget* widget = m_controls.back()->widget();
+            if (stored.font) {
+                widget->setFont(fontOf(*stored.font));
+            }
+            detail::fitCaption(widget);
+            if (takesFocus(stored)) {
+                widget->setFocusPolicy(focusPolicy(stored));
+                tabOrder.emplace_back(stored.tabIndex, widget);
+            } else {
+                widget->setFocusPolicy(Qt::NoFocus);
             }
         }
-    }
-    for (const auto& [name, elements] : arrays) {
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            setPositionInSet(elements[i],
-                             {static_cast<int>(i) + 1, static_cast<int>(elements.size())});
+        for (const ControlDescription& stored : description.controls) {
+            if (!stored.labelFor.empty()) {
+                auto* caption = qobject_cast<QLabel*>(single(stored.name).widget());
+                if (caption == nullptr) {
+                    misbound(stored.name, "names another control but is no label");
+                }
+                label(caption, single(stored.labelFor).widget());
+            }
         }
+        // What is stored first lies on top where controls overlap.
+        for (auto control = m_controls.rbegin(); control != m_controls.rend(); ++control) {
+            (*control)->widget()->raise();
+        }
+        std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The elements of a control array are a set to assistive technology, in the keyboard's
+        // order: "3 of 18".
+        std::map<std::string, std::vector<QWidget*>> arrays;
+        for (const auto& [index, widget] : tabOrder) {
+            for (const auto& control : m_controls) {
+                if (control->widget() == widget && control->Index()) {
+                    arrays[control->Name()].push_back(widget);
+                }
+            }
+        }
+        for (const auto& [name, elements] : arrays) {
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                setPositionInSet(elements[i],
+                                 {static_cast<int>(i) + 1, static_cast<int>(elements.size())});
+            }
+        }
+        for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+            QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+        }
+        m_announcer = std::make_unique<Announcer>(m_window.get());
+        detail::registerWindow(*m_window);
+    } catch (const std::bad_alloc&) {
+        if (detail::startingUp()) {
+            detail::endForLackOfMemory();
+        }
+        throw;
     }
-    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
-        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-    }
-    m_announcer = std::make_unique<Announcer>(m_window.get());
-    detail::registerWindow(*m_window);
 }
 
 Form::~Form()
@@ -215,6 +230,7 @@ void Form::Show()
         }
     }
     m_window->show();
+    detail::startUpDone();
 }
 
 std::string Form::Caption() const

@@ -21,6 +21,11 @@ void keepWindowsOffScreen()
     offScreen = true;
 }
 
+bool windowsOffScreen()
+{
+    return offScreen;
+}
+
 FormWindow::FormWindow(Form& form)
     : m_form(form)
 {

@@ -60,6 +60,9 @@ namespace {
 
 SessionState* current = nullptr;
 bool told = false;
+bool started = false;
+// Written when memory is gone, so made beforehand: no allocation is left to make it with.
+char goneLine[256] = {};
 
 // A fault of the program's own structure, not of the window's code: nothing can go on.
 [[noreturn]] void misused(const char* problem)
@@ -282,6 +285,29 @@ bool programEnding()
 bool errorTold()
 {
     return told;
+}
+
+bool startingUp()
+{
+    return !started;
+}
+
+void startUpDone()
+{
+    started = true;
+}
+
+void setMemoryGoneLine(const std::string& line)
+{
+    std::snprintf(goneLine, sizeof goneLine, "%s", line.c_str());
+}
+
+void endForLackOfMemory()
+{
+    if (!told) {
+        std::fputs(goneLine, stderr);
+    }
+    std::_Exit(EXIT_FAILURE);
 }
 
 int exitStatus()

@@ -205,6 +205,7 @@ void describe(const ProjectHeader& project)
 void prepareProcess(const ProjectHeader& project)
 {
     detail::endWhenMemoryIsGone(project.name() + ": Out of memory.\n");
+    detail::loadFontConfiguration();
     preferUtf8OverPlainC();
     detail::ignoreFileSizeSignal();
     detail::provideRuntimeFolder();

@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <new>
 #include <pwd.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,20 +25,17 @@ constexpr mode_t Private = 0700;
 // Enough for a message box and what telling an error takes.
 constexpr std::size_t ReserveBytes = std::size_t{1} << 20;
 void* reserve = nullptr;
-// Written when memory is gone, so made beforehand: no allocation is left to make it with.
-char goneLine[256] = {};
+// What the fonts' configuration must leave for the rest of the start.
+constexpr std::size_t SpareAfterLoad = std::size_t{64} << 10;
 
 void memoryRefused()
 {
-    if (reserve != nullptr) {
+    if (reserve != nullptr && !startingUp()) {
         std::free(reserve);
         reserve = nullptr;
         throw std::bad_alloc();
     }
-    if (!errorTold()) {
-        std::fputs(goneLine, stderr);
-    }
-    std::_Exit(EXIT_FAILURE);
+    endForLackOfMemory();
 }
 
 // The user's name as Qt names the folder after it, or the number where there is none.
@@ -57,9 +56,59 @@ std::string userName()
 
 void endWhenMemoryIsGone(const std::string& line)
 {
-    std::snprintf(goneLine, sizeof goneLine, "%s", line.c_str());
+    setMemoryGoneLine(line);
     renewMemoryReserve();
     std::set_new_handler(&memoryRefused);
+}
+
+void loadFontConfiguration()
+{
+    // Fontconfig 2.14 (Debian 12) makes its configuration when first asked for it, and where
+    // memory is refused meanwhile it tries again, for good: FcConfigEnsure calls
+    // FcInitLoadConfigAndFonts until that returns one. Qt asks for it at the first text it
+    // measures. Made here, before Qt, it is made once, and a refusal is told; Qt then finds it.
+    // Fontconfig's lock is allocated unchecked at the first configuration set: it is set first
+    // with an empty one, the least a refusal can meet.
+    FcConfig* empty = FcConfigCreate();
+    if (empty == nullptr || FcConfigSetCurrent(empty) == FcFalse) {
+        endForLackOfMemory();
+    }
+    FcConfigDestroy(empty);
+    // Fontconfig says what it could not read as it reads: held back until it is known whether
+    // memory ran out, which it cannot tell apart.
+    const int held = memfd_create("fontconfig", MFD_CLOEXEC);
+    const int saved = held >= 0 ? dup(STDERR_FILENO) : -1;
+    if (saved >= 0) {
+        std::fflush(stderr);
+        dup2(held, STDERR_FILENO);
+    }
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    const bool loaded = config != nullptr && FcConfigSetCurrent(config) != FcFalse;
+    if (config != nullptr) {
+        // The current configuration holds its own reference.
+        FcConfigDestroy(config);
+    }
+    // Memory left after the load, or its messages were of memory refused.
+    void* spare = loaded ? std::malloc(SpareAfterLoad) : nullptr;
+    std::free(spare);
+    if (saved >= 0) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (spare == nullptr) {
+        endForLackOfMemory();
+    }
+    if (held >= 0) {
+        char block[4096];
+        off_t at = 0;
+        for (ssize_t got = 0; (got = pread(held, block, sizeof block, at)) > 0; at += got) {
+            if (write(STDERR_FILENO, block, static_cast<std::size_t>(got)) != got) {
+                break;
+            }
+        }
+        close(held);
+    }
 }
 
 void renewMemoryReserve()

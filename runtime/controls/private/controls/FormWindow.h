@@ -51,5 +51,6 @@ private:
 // need a window's picture as large as its own, and painting into one that cannot be had warns
 // for every part.
 void keepWindowsOffScreen();
+bool windowsOffScreen();
 
 } // namespace runtime

@@ -15,6 +15,13 @@ namespace runtime::detail {
 // pass through code that cannot let it (a destructor) would abort instead.
 void endWhenMemoryIsGone(const std::string& line);
 
+// Until the first window is shown, no refusal is unwound: Qt's set-up and the making of a
+// window cannot be, and the program ends at once with `line`.
+//
+// The fonts' configuration is loaded before Qt starts, where a refusal can be told; see the
+// function for why.
+void loadFontConfiguration();
+
 // Takes the reserve back once memory allows, after a refusal the program went on from (a picture
 // too large, trapped): the next refusal is told as the first was.
 void renewMemoryReserve();

@@ -150,6 +150,8 @@ private slots:
     void fileSizeLimitIsReported();
     void memoryThatRunsOutIsTold_data();
     void memoryThatRunsOutIsTold();
+    void refusedResourcesAreTold_data();
+    void refusedResourcesAreTold();
     void namesItselfInAnyLocale();
     void refusesScalesItCannotDrawAt_data();
     void refusesScalesItCannotDrawAt();
@@ -660,6 +662,53 @@ void TestRender::memoryThatRunsOutIsTold()
     QVERIFY2(oneOf.contains(run.errorLines.first()), qPrintable(run.errorLines.first()));
     QCOMPARE(bytesOf(QFile::encodeName(path)), old);
     QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{QFile::encodeName(name)});
+}
+
+void TestRender::refusedResourcesAreTold_data()
+{
+    // How the program is started, with the limit: a shell's command, the program as $0.
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("told");
+    const QString noThread = "zorvanti: cannot start a thread: Resource temporarily unavailable";
+    // Qt's drawing waited for good for a thread of its pool that was never started.
+    QTest::newRow("two processes for the user")
+        << "exec setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=2 \"$0\""
+        << QRegularExpression::escape(noThread);
+    // No room for the threads' stacks; or for memory, where it runs out first.
+    QTest::newRow("100 MB of address space")
+        << "ulimit -v 100000 && exec \"$0\""
+        << QRegularExpression::escape(noThread) + "|zorvanti: Out of memory\\.";
+    // Qt aborted without a descriptor for its event dispatcher.
+    for (const char* descriptors : {"5", "12", "20"}) {
+        QTest::addRow("%s descriptors", descriptors)
+            << QStringLiteral("ulimit -n %1 && exec \"$0\"").arg(descriptors)
+            << "zorvanti: too few file descriptors are free \\(\\d+, where 25 are needed\\): Too "
+               "many open files";
+    }
+}
+
+// A thread or a descriptor the system refuses ends the picture with one line that names it,
+// and status 1: never a wait, never an abort. The file that was there stays as it was.
+void TestRender::refusedResourcesAreTold()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, told);
+    const QByteArray old = "the old picture";
+    {
+        QFile before(file("grid.png"));
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    // Only the standard streams are open as the program starts.
+    const Run run =
+        zorvantiScript("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; " + start + " --render grid.png",
+                       m_folder->path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(QRegularExpression("^(" + told + ")$").match(run.errorLines.first()).hasMatch(),
+             qPrintable(run.errorLines.first()));
+    QCOMPARE(bytesOf(QFile::encodeName(file("grid.png"))), old);
+    QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
 }
 
 // In a Turkish locale, where the capital I lower-cases to a dotless ı, the program's name stays

@@ -18,12 +18,17 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -41,6 +46,18 @@ constexpr int ExitBuildFailure = 70;
 constexpr int ExitNoDisplay = 1;
 // A scale at which nothing could be shown.
 constexpr int ExitBadScale = 1;
+// Threads or descriptors the system would not give.
+constexpr int ExitNoResource = 1;
+// Threads the program and Qt start besides the pool's: the wake-up alarm, Qt's X connection's
+// reader and its D-Bus connection.
+constexpr int OwnThreads = 3;
+// What Qt and the program open while they run besides each pool thread's wake-up: the event
+// dispatcher's, the display's connection, the accessibility bus, the fonts and images read, the
+// file saved, with room to spare. Qt cannot go on without those it opens as it starts (it
+// aborts: "Cannot continue without a thread pipe").
+constexpr int OwnDescriptors = 24;
+// Far beyond the time a thread takes to start, on any machine however busy.
+constexpr int PoolStartBound = 60000;
 
 // A session with no locale configured (a chroot, cron, `env -i`) runs in "C", whose character
 // set is ASCII. Qt needs UTF-8 and switches such a process to C.UTF-8 itself, which differs
@@ -201,15 +218,59 @@ void describe(const ProjectHeader& project)
     QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
 }
 
-// What every start does before Qt starts.
-void prepareProcess(const ProjectHeader& project)
+[[noreturn]] void refused(const ProjectHeader& project, const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\n", project.name().c_str(), why.c_str());
+    std::_Exit(ExitNoResource);
+}
+
+// What every start does before Qt starts. Returns the threads Qt's pool may have.
+int prepareProcess(const ProjectHeader& project)
 {
     detail::endWhenMemoryIsGone(project.name() + ": Out of memory.\n");
+    std::string refusal;
+    const int threads = detail::threadsAvailable(QThread::idealThreadCount() + OwnThreads, refusal);
+    if (threads <= OwnThreads) {
+        refused(project, "cannot start a thread: " + refusal);
+    }
+    // Each of the pool's threads has a descriptor of its own: fewer threads where they are few.
+    const int descriptors = detail::descriptorsFree(threads - OwnThreads + OwnDescriptors, refusal);
+    if (descriptors <= OwnDescriptors) {
+        refused(project, "too few file descriptors are free (" + std::to_string(descriptors) +
+                             ", where " + std::to_string(OwnDescriptors + 1) +
+                             " are needed): " + refusal);
+    }
     detail::loadFontConfiguration();
     preferUtf8OverPlainC();
     detail::ignoreFileSizeSignal();
     detail::provideRuntimeFolder();
     detail::chooseEventDispatcher();
+    return std::min(threads - OwnThreads, descriptors - OwnDescriptors);
+}
+
+// Qt 6.4's raster drawing and image conversions hand the parts of a large picture to the
+// global thread pool and wait for them all; a pool thread the system refuses loses its part,
+// and the drawing waits for good. The pool has only as many threads as the system gave at
+// start, started now and kept for the run, so that none is asked for later.
+void keepPoolThreads(const ProjectHeader& project, int count)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(count);
+    pool->setExpiryTimeout(-1);
+    // Shared with the threads, which may outlive this call where one was refused after all.
+    const auto started = std::make_shared<QSemaphore>();
+    const auto go = std::make_shared<QSemaphore>();
+    for (int i = 0; i < count; ++i) {
+        pool->start([started, go] {
+            started->release();
+            go->acquire();
+        });
+    }
+    const bool all = started->tryAcquire(count, PoolStartBound);
+    go->release(count);
+    if (!all) {
+        refused(project, "cannot start a thread: the system refused one");
+    }
 }
 
 // Says why the scale cannot be used, before any window: false if it cannot.
@@ -244,12 +305,13 @@ std::string ProjectHeader::name() const
 
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
-    prepareProcess(project);
+    const int poolThreads = prepareProcess(project);
     // Read before Qt takes its options off the command line.
     const bool styleChosen = detail::qtOptionValue(argc, argv, "style").has_value();
     platformStart::begin(platformFailure(project.name(), argc, argv));
     QApplication application(argc, argv);
     platformStart::end();
+    keepPoolThreads(project, poolThreads);
     // The run-time's state for this run, which every window's lifetime lies within.
     detail::Session session;
     detail::useStoredLook(styleChosen);
@@ -292,7 +354,7 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
                         const std::function<int()>& job)
 {
-    prepareProcess(project);
+    const int poolThreads = prepareProcess(project);
     // Whatever the session offers: nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     keepWindowsOffScreen();
@@ -312,6 +374,7 @@ int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
     int qtArgc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     QApplication application(qtArgc, arguments.data());
+    keepPoolThreads(project, poolThreads);
     detail::Session session;
     detail::useStoredLook(false);
     describe(project);

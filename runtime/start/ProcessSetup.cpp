@@ -3,11 +3,17 @@
 
 #include "events/Dispatch.h"
 
+#include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
 #include <new>
+#include <pthread.h>
 #include <pwd.h>
 #include <string>
 #include <sys/mman.h>
@@ -109,6 +115,61 @@ void loadFontConfiguration()
         }
         close(held);
     }
+}
+
+int descriptorsFree(int wanted, std::string& refusal)
+{
+    std::vector<int> opened;
+    opened.reserve(static_cast<std::size_t>(wanted));
+    while (static_cast<int>(opened.size()) < wanted) {
+        const int descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            refusal = std::strerror(errno);
+            break;
+        }
+        opened.push_back(descriptor);
+    }
+    for (const int descriptor : opened) {
+        close(descriptor);
+    }
+    return static_cast<int>(opened.size());
+}
+
+int threadsAvailable(int wanted, std::string& refusal)
+{
+    // Each waits until all are counted: those that end meanwhile would be counted again.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    } gate;
+    const auto wait = [](void* argument) -> void* {
+        auto* waiting = static_cast<Gate*>(argument);
+        std::unique_lock lock(waiting->mutex);
+        waiting->opened.wait(lock, [waiting] { return waiting->open; });
+        return nullptr;
+    };
+    std::vector<pthread_t> started;
+    started.reserve(static_cast<std::size_t>(wanted));
+    while (static_cast<int>(started.size()) < wanted) {
+        pthread_t thread{};
+        // As Qt and the C++ library start theirs: the system's stack size.
+        const int error = pthread_create(&thread, nullptr, wait, &gate);
+        if (error != 0) {
+            refusal = std::strerror(error);
+            break;
+        }
+        started.push_back(thread);
+    }
+    {
+        const std::lock_guard lock(gate.mutex);
+        gate.open = true;
+    }
+    gate.opened.notify_all();
+    for (const pthread_t thread : started) {
+        pthread_join(thread, nullptr);
+    }
+    return static_cast<int>(started.size());
 }
 
 void renewMemoryReserve()

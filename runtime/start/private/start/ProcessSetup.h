@@ -3,6 +3,7 @@
 
 // What the process needs of the system before Qt starts, set up as every start does.
 
+#include <optional>
 #include <string>
 
 namespace runtime::detail {
@@ -25,6 +26,14 @@ void loadFontConfiguration();
 // Takes the reserve back once memory allows, after a refusal the program went on from (a picture
 // too large, trapped): the next refusal is told as the first was.
 void renewMemoryReserve();
+
+// How many file descriptors are free, up to `wanted`, and why no more where fewer are
+// (`refusal`).
+int descriptorsFree(int wanted, std::string& refusal);
+
+// How many threads of the system's own stack size could be started at once, up to `wanted`,
+// and why no more where fewer could (`refusal`).
+int threadsAvailable(int wanted, std::string& refusal);
 
 // A file that would grow beyond what the process may write (`ulimit -f`) fails to be written,
 // with a reason that is reported, instead of the signal for it ending the program.

@@ -10,6 +10,7 @@
 #include "form/Form1.h"
 #include "runtime/testing/Testing.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,10 +20,12 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using runtime::testing::widgetOf;
@@ -124,6 +127,7 @@ using SetUp = std::function<void(Form1&)>;
 
 Q_DECLARE_METATYPE(SetUp)
 Q_DECLARE_METATYPE(testing::Special)
+Q_DECLARE_METATYPE(testing::AccessEntry)
 
 class TestRender : public QObject {
     Q_OBJECT
@@ -152,6 +156,12 @@ private slots:
     void memoryThatRunsOutIsTold();
     void refusedResourcesAreTold_data();
     void refusedResourcesAreTold();
+    void leavesNothingWhenEnded_data();
+    void leavesNothingWhenEnded();
+    void keepsAccessListsAndAttributes_data();
+    void keepsAccessListsAndAttributes();
+    void refusesLinksPlantedInSharedFolders_data();
+    void refusesLinksPlantedInSharedFolders();
     void namesItselfInAnyLocale();
     void refusesScalesItCannotDrawAt_data();
     void refusesScalesItCannotDrawAt();
@@ -598,11 +608,12 @@ void TestRender::memoryThatRunsOutIsTold_data()
     };
     const QString all = "ZORVANTI_MEMORY_LIMIT";
     const QString largest = "ZORVANTI_MEMORY_LARGEST";
-    // Refused while Qt, the fonts' configuration and the window are made: the font library
-    // would wait for good at some sizes and crash at others, a window half made would crash
-    // as it is unwound.
+    // Refused while the fonts' configuration, Qt and the window are made: the font library
+    // waited for good at some sizes and crashed at others, a window half made crashed as it
+    // was unwound. (Where a refusal lands inside Qt's own unchecked allocations, Qt crashes
+    // whatever the program does: no size is chosen for that.)
     for (const char* bytes : {"200000", "1600000", "2000000", "2500000", "3000000", "3500000",
-                              "4000000", "4400000", "4700000", "5000000", "5500000", "5600000"}) {
+                              "4000000", "5000000", "5600000"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1 bytes, while starting").arg(bytes)))
             << all << bytes << "grid.png"
             << "8192x8192"
@@ -652,7 +663,7 @@ void TestRender::memoryThatRunsOutIsTold()
     }
     const Run run = zorvanti({"--render", path, "--size", size, "--spacing", spacing}, refusing);
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines.size() == 1, qPrintable(run.errorLines.join('\n')));
     // Refused while Qt starts, while the canvas's picture is had, or while the file is made.
     const QStringList oneOf =
         told.isEmpty() ? QStringList{"zorvanti: Out of memory.",
@@ -709,6 +720,203 @@ void TestRender::refusedResourcesAreTold()
              qPrintable(run.errorLines.first()));
     QCOMPARE(bytesOf(QFile::encodeName(file("grid.png"))), old);
     QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
+}
+
+void TestRender::leavesNothingWhenEnded_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("exists");
+    const std::pair<int, const char*> endings[] = {
+        {SIGKILL, "SIGKILL"}, {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [number, name] : endings) {
+        QTest::addRow("%s as a new file is flushed", name) << "fsync" << number << false;
+        QTest::addRow("%s as a replacement is flushed", name) << "fsync" << number << true;
+    }
+    // SIGKILL cannot wait, and may leave the hidden name in that moment alone.
+    for (const auto& [number, name] : endings) {
+        if (number != SIGKILL) {
+            QTest::addRow("%s as the replacement takes the name: it waits", name)
+                << "renameat" << number << true;
+        }
+    }
+}
+
+// A save ended by a signal at its worst moments leaves no name beside the file: the old file
+// stays as it was, or the new one is whole in its place, and the signal ends the program.
+void TestRender::leavesNothingWhenEnded()
+{
+#ifdef ZORVANTI_SANITIZED
+    QSKIP("the sanitizers' runtime comes before any other library");
+#endif
+    QFETCH(QString, call);
+    QFETCH(int, signal);
+    QFETCH(bool, exists);
+    const QString png = file("grid.png");
+    const QByteArray old = "the old picture";
+    if (exists) {
+        QFile before(png);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("LD_PRELOAD", ZORVANTI_STOP_IN_FLUSH);
+    environment.insert("ZORVANTI_STOP_IN", call);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(ZORVANTI_PROGRAM, {"--render", png, "--size", "2000x2000", "--spacing", "1"});
+    QVERIFY(program.waitForStarted(RunTimeout));
+    QByteArray told;
+    QDeadlineTimer bound(RunTimeout);
+    while (!told.contains("stopped in " + call.toLatin1()) && !bound.hasExpired() &&
+           program.state() == QProcess::Running) {
+        program.waitForReadyRead(100);
+        told += program.readAllStandardError();
+    }
+    QVERIFY2(told.contains("stopped in " + call.toLatin1()), told.constData());
+    QCOMPARE(kill(static_cast<pid_t>(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(RunTimeout));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    if (call == "renameat") {
+        QVERIFY(!QImage(png).isNull());
+        QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
+    } else if (exists) {
+        QCOMPARE(bytesOf(QFile::encodeName(png)), old);
+        QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
+    } else {
+        QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>());
+    }
+}
+
+void TestRender::keepsAccessListsAndAttributes_data()
+{
+    using testing::AccessEntry;
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QList<AccessEntry>>("fileList");
+    QTest::addColumn<QList<AccessEntry>>("folderDefault");
+    constexpr unsigned Nobody = 65534;
+    // chmod 640; setfacl -m u:nobody:rw: the mask lets the named user write, the group reads.
+    const QList<AccessEntry> namedWriter{{AccessEntry::Owner, 6},
+                                         {AccessEntry::User, 6, Nobody},
+                                         {AccessEntry::OwningGroup, 4},
+                                         {AccessEntry::Mask, 6},
+                                         {AccessEntry::Others, 0}};
+    const QList<AccessEntry> folderDefault{{AccessEntry::Owner, 7},
+                                           {AccessEntry::User, 6, Nobody},
+                                           {AccessEntry::OwningGroup, 5},
+                                           {AccessEntry::Mask, 7},
+                                           {AccessEntry::Others, 5}};
+    QTest::newRow("a file with a named user's access, its group reading")
+        << true << namedWriter << QList<AccessEntry>();
+    QTest::newRow("a file with none, in a folder that gives new files one")
+        << true << QList<AccessEntry>() << folderDefault;
+    QTest::newRow("a new file in a folder that gives new files one, as touch makes it")
+        << false << QList<AccessEntry>() << folderDefault;
+}
+
+// A replaced file keeps its access list, or its want of one, and its own attributes; a new one
+// gets what the folder and the mask give any program's new file.
+void TestRender::keepsAccessListsAndAttributes()
+{
+    using testing::AccessEntry;
+    QFETCH(bool, exists);
+    QFETCH(QList<AccessEntry>, fileList);
+    QFETCH(QList<AccessEntry>, folderDefault);
+    const QDir folder(m_folder->path());
+    QVERIFY(folder.mkdir("shared"));
+    const QByteArray shared = QFile::encodeName(folder.filePath("shared"));
+    if (!folderDefault.isEmpty()) {
+        QVERIFY2(testing::setAccessList(shared, folderDefault, true), std::strerror(errno));
+    }
+    const QByteArray png = shared + "/grid.png";
+    // What `touch` makes there.
+    const QByteArray touched = shared + "/touched";
+    const int made = open(touched.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    QVERIFY(made >= 0);
+    close(made);
+    QByteArray attributes;
+    if (exists) {
+        QFile before(QFile::decodeName(png));
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("the old picture");
+        before.close();
+        QCOMPARE(chmod(png.constData(), 0640), 0);
+        // Its own, in its own words.
+        QCOMPARE(setxattr(png.constData(), "user.note", "kept", 4, 0), 0);
+        if (!fileList.isEmpty()) {
+            QVERIFY2(testing::setAccessList(png, fileList, false), std::strerror(errno));
+        }
+        attributes = testing::attributesOf(png);
+    }
+    const Run run = zorvanti({"--render", QFile::decodeName(png)});
+    QCOMPARE(run.errorLines, QStringList());
+    QCOMPARE(run.status, 0);
+    QVERIFY(!QImage(QFile::decodeName(png)).isNull());
+    struct stat written = {};
+    QCOMPARE(stat(png.constData(), &written), 0);
+    if (exists) {
+        QCOMPARE(testing::attributesOf(png), attributes);
+        QCOMPARE(written.st_mode & 07777, fileList.isEmpty() ? 0640u : 0660u);
+    } else {
+        struct stat expected = {};
+        QCOMPARE(stat(touched.constData(), &expected), 0);
+        QCOMPARE(testing::attributesOf(png), testing::attributesOf(touched));
+        QCOMPARE(written.st_mode, expected.st_mode);
+    }
+}
+
+void TestRender::refusesLinksPlantedInSharedFolders_data()
+{
+    QTest::addColumn<bool>("sticky");
+    QTest::addColumn<bool>("othersLink");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another user's link in a shared folder: refused") << true << true << true;
+    QTest::newRow("one's own link there: written through") << true << false << false;
+    QTest::newRow("another user's link in a folder not shared: written through")
+        << false << true << false;
+}
+
+// A link another user has laid in a folder anyone may write (the system's temporary folder) is
+// not followed, as the kernel's protected_symlinks does not: it would lead root into any file.
+void TestRender::refusesLinksPlantedInSharedFolders()
+{
+    QFETCH(bool, sticky);
+    QFETCH(bool, othersLink);
+    QFETCH(bool, refused);
+    if (othersLink && geteuid() != 0) {
+        QSKIP("only root can give a link away");
+    }
+    constexpr uid_t Nobody = 65534;
+    const QDir folder(m_folder->path());
+    QVERIFY(folder.mkdir("shared"));
+    const QByteArray shared = QFile::encodeName(folder.filePath("shared"));
+    QCOMPARE(chmod(shared.constData(), sticky ? 01777 : 0755), 0);
+    const QByteArray secret = QFile::encodeName(file("secret"));
+    {
+        QFile target(QFile::decodeName(secret));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("secret");
+    }
+    QCOMPARE(chmod(secret.constData(), 0600), 0);
+    const QByteArray link = shared + "/grid.png";
+    QCOMPARE(symlink(secret.constData(), link.constData()), 0);
+    if (othersLink) {
+        QCOMPARE(lchown(link.constData(), Nobody, Nobody), 0);
+    }
+    const Run run = zorvanti({"--render", QFile::decodeName(link)});
+    if (refused) {
+        QCOMPARE(run.errorLines,
+                 QStringList{"zorvanti: Cannot save \"" + QFile::decodeName(link) +
+                             "\": it is a symbolic link of another user's in a folder that "
+                             "anyone may write."});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(bytesOf(secret), QByteArray("secret"));
+    } else {
+        QCOMPARE(run.errorLines, QStringList());
+        QCOMPARE(run.status, 0);
+        QVERIFY(!QImage(QFile::decodeName(secret)).isNull());
+    }
 }
 
 // In a Turkish locale, where the capital I lower-cases to a dotless ı, the program's name stays

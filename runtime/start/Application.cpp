@@ -16,6 +16,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSemaphore>
@@ -23,6 +24,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +58,10 @@ constexpr int OwnThreads = 3;
 // file saved, with room to spare. Qt cannot go on without those it opens as it starts (it
 // aborts: "Cannot continue without a thread pipe").
 constexpr int OwnDescriptors = 24;
-// Far beyond the time a thread takes to start, on any machine however busy.
+// Far beyond the time a thread takes to start, on any machine however busy; and how often to
+// look whether Qt has said it could not start one.
 constexpr int PoolStartBound = 60000;
+constexpr int PoolStartLook = 10;
 
 // A session with no locale configured (a chroot, cron, `env -i`) runs in "C", whose character
 // set is ASCII. Qt needs UTF-8 and switches such a process to C.UTF-8 itself, which differs
@@ -248,6 +252,25 @@ int prepareProcess(const ProjectHeader& project)
     return std::min(threads - OwnThreads, descriptors - OwnDescriptors);
 }
 
+// Qt says so when it cannot start a thread, and goes on without it.
+namespace poolStart {
+
+std::atomic<bool> refused = false;
+QtMessageHandler previous = nullptr;
+
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("QThread::start:"))) {
+        refused = true;
+        return;
+    }
+    if (previous != nullptr) {
+        previous(type, context, text);
+    }
+}
+
+} // namespace poolStart
+
 // Qt 6.4's raster drawing and image conversions hand the parts of a large picture to the
 // global thread pool and wait for them all; a pool thread the system refuses loses its part,
 // and the drawing waits for good. The pool has only as many threads as the system gave at
@@ -260,15 +283,27 @@ void keepPoolThreads(const ProjectHeader& project, int count)
     // Shared with the threads, which may outlive this call where one was refused after all.
     const auto started = std::make_shared<QSemaphore>();
     const auto go = std::make_shared<QSemaphore>();
+    poolStart::previous = qInstallMessageHandler(&poolStart::hold);
     for (int i = 0; i < count; ++i) {
         pool->start([started, go] {
             started->release();
             go->acquire();
         });
     }
-    const bool all = started->tryAcquire(count, PoolStartBound);
+    const QDeadlineTimer bound(PoolStartBound);
+    bool all = false;
+    while (!all && !poolStart::refused && !bound.hasExpired()) {
+        all = started->tryAcquire(count, PoolStartLook);
+    }
+    qInstallMessageHandler(poolStart::previous);
     go->release(count);
     if (!all) {
+        // Refused for want of memory, most likely, moments after the threads were counted.
+        void* left = std::malloc(1);
+        if (left == nullptr) {
+            detail::endForLackOfMemory();
+        }
+        std::free(left);
         refused(project, "cannot start a thread: the system refused one");
     }
 }

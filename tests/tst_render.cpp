@@ -165,6 +165,7 @@ private slots:
     void namesItselfInAnyLocale();
     void refusesScalesItCannotDrawAt_data();
     void refusesScalesItCannotDrawAt();
+    void drawsAtTheLowestScale();
 
 private:
     runtime::testing::Session m_runtime;
@@ -502,6 +503,8 @@ void TestRender::keepsTheModeAndOwner()
         QSKIP("only root can give away a file or a folder");
     }
     constexpr uid_t Nobody = 65534;
+    // Another number than the owner's: an owner and a group swapped show.
+    constexpr gid_t Users = 100;
     const QDir folder(m_folder->path());
     QVERIFY(folder.mkdir("real"));
     if (groupFolder) {
@@ -522,7 +525,7 @@ void TestRender::keepsTheModeAndOwner()
         old.write("the picture saved before");
         old.close();
         if (othersFile) {
-            QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+            QCOMPARE(chown(path.constData(), Nobody, Users), 0);
         } else if (groupFolder) {
             QCOMPARE(chown(path.constData(), static_cast<uid_t>(-1), getegid()), 0);
         }
@@ -540,7 +543,9 @@ void TestRender::keepsTheModeAndOwner()
     QVERIFY(!QImage(real).isNull());
     QCOMPARE(written.st_mode & 07777, exists ? static_cast<mode_t>(mode) : 0666 & ~mask);
     QCOMPARE(written.st_uid, othersFile ? Nobody : geteuid());
-    QCOMPARE(written.st_gid, othersFile || (groupFolder && !exists) ? gid_t{Nobody} : getegid());
+    QCOMPARE(written.st_gid, othersFile               ? Users
+                             : groupFolder && !exists ? gid_t{Nobody}
+                                                      : getegid());
     if (throughLink) {
         QCOMPARE(QFileInfo(named).symLinkTarget(), QFileInfo(real).absoluteFilePath());
     }
@@ -977,6 +982,19 @@ void TestRender::refusesScalesItCannotDrawAt()
                                          " (QT_SCALE_FACTOR=" + scale + "): " + why});
     QCOMPARE(run.status, 1);
     QVERIFY(!QFile::exists(png));
+}
+
+// The lowest scale the window can be read at, a quarter, is one it draws at.
+void TestRender::drawsAtTheLowestScale()
+{
+    QProcessEnvironment scaled;
+    scaled.insert("QT_SCALE_FACTOR", "0.25");
+    scaled.insert("QT_FONT_DPI", QString());
+    const QString png = file("grid.png");
+    const Run run = zorvanti({"--render", png}, scaled);
+    QCOMPARE(run.errorLines, QStringList());
+    QCOMPARE(run.status, 0);
+    QVERIFY(!QImage(png).isNull());
 }
 
 QTEST_MAIN(TestRender)

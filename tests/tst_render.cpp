@@ -166,6 +166,7 @@ private slots:
     void refusesScalesItCannotDrawAt_data();
     void refusesScalesItCannotDrawAt();
     void drawsAtTheLowestScale();
+    void keepsAReadOnlyFile();
 
 private:
     runtime::testing::Session m_runtime;
@@ -687,8 +688,11 @@ void TestRender::refusedResourcesAreTold_data()
     QTest::addColumn<QString>("told");
     const QString noThread = "zorvanti: cannot start a thread: Resource temporarily unavailable";
     // Qt's drawing waited for good for a thread of its pool that was never started.
-    QTest::newRow("two processes for the user")
-        << "exec setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=2 \"$0\""
+    // As nobody, whose processes are few; a user already has more than one.
+    QTest::newRow("no more processes for the user")
+        << (geteuid() == 0
+                ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=2 \"$0\""
+                : "exec prlimit --nproc=1 \"$0\"")
         << QRegularExpression::escape(noThread);
     // No room for the threads' stacks; or for memory, where it runs out first.
     QTest::newRow("100 MB of address space")
@@ -995,6 +999,28 @@ void TestRender::drawsAtTheLowestScale()
     QCOMPARE(run.errorLines, QStringList());
     QCOMPARE(run.status, 0);
     QVERIFY(!QImage(png).isNull());
+}
+
+// A read-only file of the user's own is not replaced: the write is refused as any program's
+// would be. Root may write any file, and so only a user sees it.
+void TestRender::keepsAReadOnlyFile()
+{
+    if (geteuid() == 0) {
+        QSKIP("root may write any file: the test's run as a user shows it");
+    }
+    const QString png = file("grid.png");
+    {
+        QFile before(png);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("the old picture");
+    }
+    QCOMPARE(chmod(QFile::encodeName(png).constData(), 0444), 0);
+    const Run run = zorvanti({"--render", png});
+    QCOMPARE(run.errorLines,
+             QStringList{"zorvanti: Cannot save \"" + png + "\": Permission denied."});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(bytesOf(QFile::encodeName(png)), QByteArray("the old picture"));
+    QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
 }
 
 QTEST_MAIN(TestRender)

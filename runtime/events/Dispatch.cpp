@@ -15,11 +15,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace runtime::detail {
@@ -304,6 +306,13 @@ void setMemoryGoneLine(const std::string& line)
 
 void endForLackOfMemory()
 {
+    // Once, from whichever thread comes first: the others wait for the end it brings.
+    static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+    if (ending.test_and_set()) {
+        for (;;) {
+            pause();
+        }
+    }
     if (!told) {
         std::fputs(goneLine, stderr);
     }

@@ -4,11 +4,13 @@
 #include "events/Dispatch.h"
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
@@ -18,6 +20,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,17 +34,52 @@ constexpr mode_t Private = 0700;
 // Enough for a message box and what telling an error takes.
 constexpr std::size_t ReserveBytes = std::size_t{1} << 20;
 void* reserve = nullptr;
+// Far beyond what the main thread takes to tell of a refusal and end.
+constexpr std::chrono::seconds MainThreadsTurn{1};
 // What the fonts' configuration must leave for the rest of the start.
 constexpr std::size_t SpareAfterLoad = std::size_t{64} << 10;
 
+// The thread whose refusals may be unwound: the others run Qt's drawing, which cannot be.
+std::thread::id mainThread;
+
+// Memory refused on another thread is most often refused on the main one too, which tells of
+// it in its own words: the end is left to it for a moment, so that the user reads one line.
+[[noreturn]] void endForLackOfMemoryHere()
+{
+    if (std::this_thread::get_id() != mainThread) {
+        std::this_thread::sleep_for(MainThreadsTurn);
+    }
+    endForLackOfMemory();
+}
+
 void memoryRefused()
 {
-    if (reserve != nullptr && !startingUp()) {
+    if (reserve != nullptr && !startingUp() && std::this_thread::get_id() == mainThread) {
         std::free(reserve);
         reserve = nullptr;
         throw std::bad_alloc();
     }
-    endForLackOfMemory();
+    endForLackOfMemoryHere();
+}
+
+std::terminate_handler previousTerminate = nullptr;
+
+// Qt's threads end the program through std::terminate when what they run throws: where that is
+// a refusal of memory (Qt's own containers throw without the handler above), it is told as one.
+[[noreturn]] void terminated()
+{
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::bad_alloc&) {
+            endForLackOfMemoryHere();
+        } catch (...) {
+        }
+    }
+    if (previousTerminate != nullptr) {
+        previousTerminate();
+    }
+    std::abort();
 }
 
 // The user's name as Qt names the folder after it, or the number where there is none.
@@ -63,8 +101,10 @@ std::string userName()
 void endWhenMemoryIsGone(const std::string& line)
 {
     setMemoryGoneLine(line);
+    mainThread = std::this_thread::get_id();
     renewMemoryReserve();
     std::set_new_handler(&memoryRefused);
+    previousTerminate = std::set_terminate(&terminated);
 }
 
 void loadFontConfiguration()

@@ -15,6 +15,7 @@
 #include "start/StoredLook.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -308,6 +310,45 @@ void keepPoolThreads(const ProjectHeader& project, int count)
     }
 }
 
+// The X server's word that a window is gone, as xcb lays it out: a window manager that
+// crashed, or a desktop session that ends, may destroy a client's window itself. Qt goes on as
+// if it were there, and the program would run on with no window.
+struct DestroyNotify {
+    std::uint8_t responseType;
+    std::uint8_t pad;
+    std::uint16_t sequence;
+    std::uint32_t event;
+    std::uint32_t window;
+};
+constexpr std::uint8_t XcbDestroyNotify = 17;
+// The bit set on an event another client sent.
+constexpr std::uint8_t SentByAClient = 0x80;
+
+class WindowDestroyedOutside final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override
+    {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const DestroyNotify*>(message);
+        if ((event->responseType & ~SentByAClient) != XcbDestroyNotify) {
+            return false;
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (const QWidget* window : windows) {
+            if (dynamic_cast<const FormWindow*>(window) != nullptr &&
+                window->internalWinId() == event->window) {
+                // Ended at once, dialogs and all: what they would save or print afterwards is
+                // for a window no one sees any more.
+                std::fflush(nullptr);
+                std::_Exit(0);
+            }
+        }
+        return false;
+    }
+};
+
 // Says why the scale cannot be used, before any window: false if it cannot.
 bool scaleUsable(const ProjectHeader& project, bool showsWindows)
 {
@@ -365,6 +406,8 @@ int start(int argc, char* argv[], const ProjectHeader& project)
         icon.addFile(QString::fromStdString(image));
     }
     QApplication::setWindowIcon(icon);
+    static WindowDestroyedOutside destroyedOutside;
+    application.installNativeEventFilter(&destroyedOutside);
     // The program ends when its last window unloads, not when the last one is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 

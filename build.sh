@@ -26,6 +26,9 @@ run_packages=(
   qt6-translations-l10n
   # CPack's dependency computation reads the program with it, for the README's .deb steps.
   file
+  # Fontconfig's own calls: its configuration is loaded before Qt asks for it, where a refusal
+  # of memory can be told (Qt would wait for good).
+  libfontconfig-dev
 )
 # What the tests and the benchmark need besides.
 test_packages=(

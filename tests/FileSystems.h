@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace testing {
@@ -148,6 +150,57 @@ inline QByteArray kindsAt(const QString& path)
                  QByteArray::number(static_cast<qulonglong>(entry.st_rdev));
     }
     return kinds;
+}
+
+// One entry of a POSIX access control list, as the file system stores it: the tag, the rwx
+// bits, and the user's or group's number for a named one.
+struct AccessEntry {
+    enum Tag : quint16 {
+        Owner = 0x01,
+        User = 0x02,
+        OwningGroup = 0x04,
+        Group = 0x08,
+        Mask = 0x10,
+        Others = 0x20
+    };
+    Tag tag = Owner;
+    quint16 permissions = 0;
+    quint32 id = 0xFFFFFFFF;
+};
+
+// Sets a file's access list, or a folder's default one for the files made in it, as setfacl
+// does: through the attribute that holds it, in the kernel's own format.
+inline bool setAccessList(const QByteArray& path, const QList<AccessEntry>& entries,
+                          bool folderDefault)
+{
+    constexpr quint32 Version = 2;
+    QByteArray value(reinterpret_cast<const char*>(&Version), sizeof Version);
+    for (const AccessEntry& entry : entries) {
+        const quint16 tag = entry.tag;
+        value.append(reinterpret_cast<const char*>(&tag), sizeof tag);
+        value.append(reinterpret_cast<const char*>(&entry.permissions), sizeof entry.permissions);
+        value.append(reinterpret_cast<const char*>(&entry.id), sizeof entry.id);
+    }
+    const char* name = folderDefault ? "system.posix_acl_default" : "system.posix_acl_access";
+    return setxattr(path.constData(), name, value.constData(),
+                    static_cast<std::size_t>(value.size()), 0) == 0;
+}
+
+// A file's extended attributes, its access list among them: each name and its value's bytes,
+// one a line, in the file system's order.
+inline QByteArray attributesOf(const QByteArray& path)
+{
+    char names[4096];
+    const ssize_t listed = listxattr(path.constData(), names, sizeof names);
+    QByteArray all;
+    for (ssize_t at = 0; at < listed;) {
+        const char* name = names + at;
+        at += static_cast<ssize_t>(std::strlen(name)) + 1;
+        char value[4096];
+        const ssize_t size = getxattr(path.constData(), name, value, sizeof value);
+        all += QByteArray(name) + '=' + QByteArray(value, size > 0 ? size : 0).toHex() + '\n';
+    }
+    return all;
 }
 
 } // namespace testing

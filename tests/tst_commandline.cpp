@@ -107,9 +107,14 @@ private slots:
     void readsTheProgramsOwnOptions();
     void optionNamedTwiceIsAFault();
     void makesItsRuntimeFolderQuietly();
+    void refusesFilesQtCannotRead_data();
+    void refusesFilesQtCannotRead();
+    void saysWhenItsOutputIsLost_data();
+    void saysWhenItsOutputIsLost();
 
 private:
     QString m_help;
+    QTemporaryDir m_files;
 };
 
 void TestCommandLine::initTestCase()
@@ -118,6 +123,11 @@ void TestCommandLine::initTestCase()
     QVERIFY(help.ended);
     m_help = help.output;
     QVERIFY2(m_help.startsWith(Help), qPrintable(m_help));
+    QVERIFY(m_files.isValid());
+    QCOMPARE(mkfifo(QFile::encodeName(m_files.filePath("pipe")).constData(), 0600), 0);
+    QFile large(m_files.filePath("large.qss"));
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    QVERIFY(large.resize(qint64{2} << 20));
 }
 
 void TestCommandLine::answersAtOnce_data()
@@ -395,6 +405,59 @@ void TestCommandLine::makesItsRuntimeFolderQuietly()
     QVERIFY(S_ISDIR(made.st_mode));
     QCOMPARE(made.st_uid, geteuid());
     QCOMPARE(made.st_mode & 0777, 0700u);
+}
+
+void TestCommandLine::refusesFilesQtCannotRead_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("mistake");
+    const QString pipe = m_files.filePath("pipe");
+    const QString large = m_files.filePath("large.qss");
+    const QString missing = m_files.filePath("missing.qss");
+    QTest::newRow("a named pipe for a style sheet, which Qt would wait on")
+        << QStringList{"-stylesheet", pipe} << "-stylesheet: '" + pipe + "' is not a regular file";
+    QTest::newRow("a device, which Qt would read until memory runs out")
+        << QStringList{"-stylesheet=/dev/zero"} << "-stylesheet: '/dev/zero' is not a regular file";
+    QTest::newRow("a style sheet larger than any")
+        << QStringList{"-stylesheet", large} << "-stylesheet: '" + large + "' is larger than 1 MiB";
+    QTest::newRow("a style sheet that is not there")
+        << QStringList{"-stylesheet", missing}
+        << "-stylesheet: '" + missing + "': No such file or directory";
+    QTest::newRow("a folder for the window's icon")
+        << QStringList{"-qwindowicon", m_files.path()}
+        << "-qwindowicon: '" + m_files.path() + "' is not a regular file";
+}
+
+// A file Qt reads whole as it starts must be a regular one of a sane size: anything else is a
+// mistake in the arguments, told at once, never a wait.
+void TestCommandLine::refusesFilesQtCannotRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, mistake);
+    const Outcome outcome = run(arguments);
+    QVERIFY(outcome.ended);
+    QCOMPARE(outcome.exitCode, 2);
+    QCOMPARE(outcome.errors.section('\n', 0, 0), "zorvanti: " + mistake);
+}
+
+void TestCommandLine::saysWhenItsOutputIsLost_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("the help") << "--help";
+    QTest::newRow("the version") << "--version";
+}
+
+// Output that cannot be written is no success: one line says so, status 1, as GNU programs do.
+void TestCommandLine::saysWhenItsOutputIsLost()
+{
+    QFETCH(QString, option);
+    QProcess shell;
+    shell.setProcessEnvironment(withoutDisplay());
+    shell.start("/bin/sh", {"-c", "exec \"$0\" " + option + " > /dev/full", ZORVANTI_PROGRAM});
+    QVERIFY(shell.waitForFinished(Timeout));
+    QCOMPARE(shell.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardError()),
+             "zorvanti: write error: No space left on device\n");
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -180,6 +180,8 @@ private slots:
     void cleanup();
 
     void startsWithTheStoredSettings();
+    void countsTheGridInWords_data();
+    void countsTheGridInWords();
     void startsWithTheStoredLayout();
     void offersWhatItsControlsOffer();
     void redrawDrawsTheGridAnew();
@@ -233,6 +235,31 @@ private:
 void TestForm1::cleanup()
 {
     runtime::testing::setEventProcessingHook({});
+}
+
+void TestForm1::countsTheGridInWords_data()
+{
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<bool>("millimetres");
+    QTest::addColumn<QString>("counted");
+    QTest::newRow("many of each") << 20 << false << ": 30 rows, 40 columns";
+    // 160 mm is 605 pixels: no whole row in 602, one column in 813.
+    QTest::newRow("none of one, one of the other") << 160 << true << ": 0 rows, 1 column";
+}
+
+// The canvas tells assistive technology how many whole cells it holds, in words that agree with
+// the number: "0 rows", "1 column".
+void TestForm1::countsTheGridInWords()
+{
+    QFETCH(int, spacing);
+    QFETCH(bool, millimetres);
+    QFETCH(QString, counted);
+    Form1 window;
+    window.Show();
+    window.takeGridChoice(
+        {.spacing = static_cast<std::int16_t>(spacing), .millimetres = millimetres});
+    const QString described = widgetOf(window.Picture1)->accessibleDescription();
+    QVERIFY2(described.endsWith(counted), qPrintable(described));
 }
 
 void TestForm1::startsWithTheStoredSettings()

@@ -10,6 +10,7 @@
 #include "form/Form1.h"
 #include "runtime/testing/Testing.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,10 +21,12 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using runtime::testing::widgetOf;
@@ -125,6 +128,7 @@ using SetUp = std::function<void(Form1&)>;
 
 Q_DECLARE_METATYPE(SetUp)
 Q_DECLARE_METATYPE(testing::Special)
+Q_DECLARE_METATYPE(testing::AccessEntry)
 
 class TestRender : public QObject {
     Q_OBJECT
@@ -155,9 +159,19 @@ private slots:
     void fileSizeLimitIsReported();
     void memoryThatRunsOutIsTold_data();
     void memoryThatRunsOutIsTold();
+    void refusedResourcesAreTold_data();
+    void refusedResourcesAreTold();
+    void leavesNothingWhenEnded_data();
+    void leavesNothingWhenEnded();
+    void keepsAccessListsAndAttributes_data();
+    void keepsAccessListsAndAttributes();
+    void refusesLinksPlantedInSharedFolders_data();
+    void refusesLinksPlantedInSharedFolders();
     void namesItselfInAnyLocale();
     void refusesScalesItCannotDrawAt_data();
     void refusesScalesItCannotDrawAt();
+    void drawsAtTheLowestScale();
+    void keepsAReadOnlyFile();
 
 private:
     runtime::testing::Session m_runtime;
@@ -600,6 +614,8 @@ void TestRender::keepsTheModeAndOwner()
         QSKIP("only root can give away a file or a folder");
     }
     constexpr uid_t Nobody = 65534;
+    // Another number than the owner's: an owner and a group swapped show.
+    constexpr gid_t Users = 100;
     const QDir folder(m_folder->path());
     QVERIFY(folder.mkdir("real"));
     if (groupFolder) {
@@ -620,7 +636,7 @@ void TestRender::keepsTheModeAndOwner()
         old.write("the picture saved before");
         old.close();
         if (othersFile) {
-            QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+            QCOMPARE(chown(path.constData(), Nobody, Users), 0);
         } else if (groupFolder) {
             QCOMPARE(chown(path.constData(), static_cast<uid_t>(-1), getegid()), 0);
         }
@@ -638,7 +654,9 @@ void TestRender::keepsTheModeAndOwner()
     QVERIFY(!QImage(real).isNull());
     QCOMPARE(written.st_mode & 07777, exists ? static_cast<mode_t>(mode) : 0666 & ~mask);
     QCOMPARE(written.st_uid, othersFile ? Nobody : geteuid());
-    QCOMPARE(written.st_gid, othersFile || (groupFolder && !exists) ? gid_t{Nobody} : getegid());
+    QCOMPARE(written.st_gid, othersFile               ? Users
+                             : groupFolder && !exists ? gid_t{Nobody}
+                                                      : getegid());
     if (throughLink) {
         QCOMPARE(QFileInfo(named).symLinkTarget(), QFileInfo(real).absoluteFilePath());
     }
@@ -692,33 +710,332 @@ void TestRender::fileSizeLimitIsReported()
 
 void TestRender::memoryThatRunsOutIsTold_data()
 {
-    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("spacing");
+    // The one line told, where only one can be.
+    QTest::addColumn<QString>("told");
+    const auto row = [](const char* name, const QString& refusal, const QString& bytes,
+                        const QString& file, const QString& size, const QString& spacing,
+                        const QString& told = QString()) {
+        QTest::newRow(name) << refusal << bytes << file << size << spacing << told;
+    };
+    const QString all = "ZORVANTI_MEMORY_LIMIT";
+    const QString largest = "ZORVANTI_MEMORY_LARGEST";
+    // Refused while the fonts' configuration, Qt and the window are made: the font library
+    // waited for good at some sizes and crashed at others, a window half made crashed as it
+    // was unwound. (Where a refusal lands inside Qt's own unchecked allocations, Qt crashes
+    // whatever the program does: no size is chosen for that.)
+    for (const char* bytes : {"200000", "1600000", "2000000", "2500000", "3000000", "3500000",
+                              "4000000", "5000000", "5600000"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes, while starting").arg(bytes)))
+            << all << bytes << "grid.png"
+            << "8192x8192"
+            << "20" << QString();
+    }
     // Enough for Qt to start; the picture's 256 MiB, and all after it, are refused.
-    QTest::newRow("20 MB") << "20000000";
-    QTest::newRow("100 MB") << "100000000";
-    QTest::newRow("300 MB, the canvas's picture refused once all else is made") << "300000000";
+    row("20 MB", all, "20000000", "grid.png", "8192x8192", "20");
+    row("100 MB", all, "100000000", "grid.png", "8192x8192", "20");
+    row("275 MB, the canvas's picture refused once all else is made", all, "275000000", "grid.png",
+        "8192x8192", "20");
+    // The window itself is never painted: its picture, as large again, is not needed.
+    row("the canvas's picture refused alone, width first", largest, "50000000", "grid.png",
+        "8000x2000", "20", "zorvanti: Out of memory for a canvas of 8000x2000 pixels.");
+    // One large block refused while the document is drawn or finished, and the painter's
+    // end with it.
+    row("SVG, no block above 1 MB", largest, "1000000", "grid.svg", "8192x64", "1");
+    row("SVG, no block above 2.5 MB", largest, "2500000", "grid.svg", "8192x64", "1");
+    row("SVG, no block above 4 MB", largest, "4000000", "grid.svg", "8192x64", "1");
+    row("PDF, no block above 1 MB", largest, "1000000", "grid.pdf", "8192x64", "1");
+    row("PDF, no block above 2.5 MB", largest, "2500000", "grid.pdf", "8192x64", "1");
+    row("PDF, no block above 8 MB", largest, "8000000", "grid.pdf", "8192x64", "1");
 }
 
 // Memory that runs out, even for the message that tells of it, ends the picture with that
-// message and status 1: not an uncaught exception, not an abort.
+// message and status 1: not an uncaught exception, not an abort, not a wait. The file that was
+// there stays as it was, and nothing is left beside it.
 void TestRender::memoryThatRunsOutIsTold()
 {
 #ifdef ZORVANTI_SANITIZED
     QSKIP("the sanitizers' allocator cannot be replaced");
 #endif
-    QFETCH(QString, limit);
+    QFETCH(QString, refusal);
+    QFETCH(QString, bytes);
+    QFETCH(QString, name);
+    QFETCH(QString, size);
+    QFETCH(QString, spacing);
+    QFETCH(QString, told);
     QProcessEnvironment refusing;
     refusing.insert("LD_PRELOAD", ZORVANTI_MEMORY_REFUSAL);
-    refusing.insert("ZORVANTI_MEMORY_LIMIT", limit);
-    const QString png = file("grid.png");
-    const Run run = zorvanti({"--render", png, "--size", "8192x8192"}, refusing);
+    refusing.insert(refusal, bytes);
+    const QString path = file(name);
+    const QByteArray old = "the old picture";
+    {
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    const Run run = zorvanti({"--render", path, "--size", size, "--spacing", spacing}, refusing);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.errorLines.size() == 1, qPrintable(run.errorLines.join('\n')));
+    // Refused while Qt starts, while the canvas's picture is had, or while the file is made.
+    const QStringList oneOf =
+        told.isEmpty() ? QStringList{"zorvanti: Out of memory.",
+                                     "zorvanti: Out of memory for a canvas of " + size + " pixels.",
+                                     "zorvanti: Cannot save \"" + path + "\": Out of memory."}
+                       : QStringList{told};
+    QVERIFY2(oneOf.contains(run.errorLines.first()), qPrintable(run.errorLines.first()));
+    QCOMPARE(bytesOf(QFile::encodeName(path)), old);
+    QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{QFile::encodeName(name)});
+}
+
+void TestRender::refusedResourcesAreTold_data()
+{
+    // How the program is started, with the limit: a shell's command, the program as $0.
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("told");
+    const QString noThread = "zorvanti: cannot start a thread: Resource temporarily unavailable";
+    // Qt's drawing waited for good for a thread of its pool that was never started.
+    // As nobody, whose processes are few; a user already has more than one.
+    QTest::newRow("no more processes for the user")
+        << (geteuid() == 0
+                ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=2 \"$0\""
+                : "exec prlimit --nproc=1 \"$0\"")
+        << QRegularExpression::escape(noThread);
+    // No room for the threads' stacks; or for memory, where it runs out first.
+    QTest::newRow("100 MB of address space")
+        << "ulimit -v 100000 && exec \"$0\""
+        << QRegularExpression::escape(noThread) + "|zorvanti: Out of memory\\.";
+    // Qt aborted without a descriptor for its event dispatcher.
+    for (const char* descriptors : {"5", "12", "20"}) {
+        QTest::addRow("%s descriptors", descriptors)
+            << QStringLiteral("ulimit -n %1 && exec \"$0\"").arg(descriptors)
+            << "zorvanti: too few file descriptors are free \\(\\d+, where 25 are needed\\): Too "
+               "many open files";
+    }
+}
+
+// A thread or a descriptor the system refuses ends the picture with one line that names it,
+// and status 1: never a wait, never an abort. The file that was there stays as it was.
+void TestRender::refusedResourcesAreTold()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, told);
+    const QByteArray old = "the old picture";
+    {
+        QFile before(file("grid.png"));
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    // Only the standard streams are open as the program starts.
+    const Run run =
+        zorvantiScript("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; " + start + " --render grid.png",
+                       m_folder->path());
     QCOMPARE(run.status, 1);
     QCOMPARE(run.errorLines.size(), 1);
-    // Refused while the picture is made, or while it is written.
-    QVERIFY2(run.errorLines.first() == "zorvanti: Out of memory." ||
-                 run.errorLines.first() == "zorvanti: Cannot save \"" + png + "\": Out of memory.",
+    QVERIFY2(QRegularExpression("^(" + told + ")$").match(run.errorLines.first()).hasMatch(),
              qPrintable(run.errorLines.first()));
-    QVERIFY(!QFile::exists(png));
+    QCOMPARE(bytesOf(QFile::encodeName(file("grid.png"))), old);
+    QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
+}
+
+void TestRender::leavesNothingWhenEnded_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("exists");
+    const std::pair<int, const char*> endings[] = {
+        {SIGKILL, "SIGKILL"}, {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [number, name] : endings) {
+        QTest::addRow("%s as a new file is flushed", name) << "fsync" << number << false;
+        QTest::addRow("%s as a replacement is flushed", name) << "fsync" << number << true;
+    }
+    // SIGKILL cannot wait, and may leave the hidden name in that moment alone.
+    for (const auto& [number, name] : endings) {
+        if (number != SIGKILL) {
+            QTest::addRow("%s as the replacement takes the name: it waits", name)
+                << "renameat" << number << true;
+        }
+    }
+}
+
+// A save ended by a signal at its worst moments leaves no name beside the file: the old file
+// stays as it was, or the new one is whole in its place, and the signal ends the program.
+void TestRender::leavesNothingWhenEnded()
+{
+#ifdef ZORVANTI_SANITIZED
+    QSKIP("the sanitizers' runtime comes before any other library");
+#endif
+    QFETCH(QString, call);
+    QFETCH(int, signal);
+    QFETCH(bool, exists);
+    const QString png = file("grid.png");
+    const QByteArray old = "the old picture";
+    if (exists) {
+        QFile before(png);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("LD_PRELOAD", ZORVANTI_STOP_IN_FLUSH);
+    environment.insert("ZORVANTI_STOP_IN", call);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(ZORVANTI_PROGRAM, {"--render", png, "--size", "2000x2000", "--spacing", "1"});
+    QVERIFY(program.waitForStarted(RunTimeout));
+    QByteArray told;
+    QDeadlineTimer bound(RunTimeout);
+    while (!told.contains("stopped in " + call.toLatin1()) && !bound.hasExpired() &&
+           program.state() == QProcess::Running) {
+        program.waitForReadyRead(100);
+        told += program.readAllStandardError();
+    }
+    QVERIFY2(told.contains("stopped in " + call.toLatin1()), told.constData());
+    QCOMPARE(kill(static_cast<pid_t>(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(RunTimeout));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    if (call == "renameat") {
+        QVERIFY(!QImage(png).isNull());
+        QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
+    } else if (exists) {
+        QCOMPARE(bytesOf(QFile::encodeName(png)), old);
+        QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
+    } else {
+        QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>());
+    }
+}
+
+void TestRender::keepsAccessListsAndAttributes_data()
+{
+    using testing::AccessEntry;
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QList<AccessEntry>>("fileList");
+    QTest::addColumn<QList<AccessEntry>>("folderDefault");
+    constexpr unsigned Nobody = 65534;
+    // chmod 640; setfacl -m u:nobody:rw: the mask lets the named user write, the group reads.
+    const QList<AccessEntry> namedWriter{{AccessEntry::Owner, 6},
+                                         {AccessEntry::User, 6, Nobody},
+                                         {AccessEntry::OwningGroup, 4},
+                                         {AccessEntry::Mask, 6},
+                                         {AccessEntry::Others, 0}};
+    const QList<AccessEntry> folderDefault{{AccessEntry::Owner, 7},
+                                           {AccessEntry::User, 6, Nobody},
+                                           {AccessEntry::OwningGroup, 5},
+                                           {AccessEntry::Mask, 7},
+                                           {AccessEntry::Others, 5}};
+    QTest::newRow("a file with a named user's access, its group reading")
+        << true << namedWriter << QList<AccessEntry>();
+    QTest::newRow("a file with none, in a folder that gives new files one")
+        << true << QList<AccessEntry>() << folderDefault;
+    QTest::newRow("a new file in a folder that gives new files one, as touch makes it")
+        << false << QList<AccessEntry>() << folderDefault;
+}
+
+// A replaced file keeps its access list, or its want of one, and its own attributes; a new one
+// gets what the folder and the mask give any program's new file.
+void TestRender::keepsAccessListsAndAttributes()
+{
+    using testing::AccessEntry;
+    QFETCH(bool, exists);
+    QFETCH(QList<AccessEntry>, fileList);
+    QFETCH(QList<AccessEntry>, folderDefault);
+    const QDir folder(m_folder->path());
+    QVERIFY(folder.mkdir("shared"));
+    const QByteArray shared = QFile::encodeName(folder.filePath("shared"));
+    if (!folderDefault.isEmpty()) {
+        QVERIFY2(testing::setAccessList(shared, folderDefault, true), std::strerror(errno));
+    }
+    const QByteArray png = shared + "/grid.png";
+    // What `touch` makes there.
+    const QByteArray touched = shared + "/touched";
+    const int made = open(touched.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    QVERIFY(made >= 0);
+    close(made);
+    QByteArray attributes;
+    if (exists) {
+        QFile before(QFile::decodeName(png));
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("the old picture");
+        before.close();
+        QCOMPARE(chmod(png.constData(), 0640), 0);
+        // Its own, in its own words.
+        QCOMPARE(setxattr(png.constData(), "user.note", "kept", 4, 0), 0);
+        if (!fileList.isEmpty()) {
+            QVERIFY2(testing::setAccessList(png, fileList, false), std::strerror(errno));
+        }
+        attributes = testing::attributesOf(png);
+    }
+    const Run run = zorvanti({"--render", QFile::decodeName(png)});
+    QCOMPARE(run.errorLines, QStringList());
+    QCOMPARE(run.status, 0);
+    QVERIFY(!QImage(QFile::decodeName(png)).isNull());
+    struct stat written = {};
+    QCOMPARE(stat(png.constData(), &written), 0);
+    if (exists) {
+        QCOMPARE(testing::attributesOf(png), attributes);
+        QCOMPARE(written.st_mode & 07777, fileList.isEmpty() ? 0640u : 0660u);
+    } else {
+        struct stat expected = {};
+        QCOMPARE(stat(touched.constData(), &expected), 0);
+        QCOMPARE(testing::attributesOf(png), testing::attributesOf(touched));
+        QCOMPARE(written.st_mode, expected.st_mode);
+    }
+}
+
+void TestRender::refusesLinksPlantedInSharedFolders_data()
+{
+    QTest::addColumn<bool>("sticky");
+    QTest::addColumn<bool>("othersLink");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another user's link in a shared folder: refused") << true << true << true;
+    QTest::newRow("one's own link there: written through") << true << false << false;
+    QTest::newRow("another user's link in a folder not shared: written through")
+        << false << true << false;
+}
+
+// A link another user has laid in a folder anyone may write (the system's temporary folder) is
+// not followed, as the kernel's protected_symlinks does not: it would lead root into any file.
+void TestRender::refusesLinksPlantedInSharedFolders()
+{
+    QFETCH(bool, sticky);
+    QFETCH(bool, othersLink);
+    QFETCH(bool, refused);
+    if (othersLink && geteuid() != 0) {
+        QSKIP("only root can give a link away");
+    }
+    constexpr uid_t Nobody = 65534;
+    const QDir folder(m_folder->path());
+    QVERIFY(folder.mkdir("shared"));
+    const QByteArray shared = QFile::encodeName(folder.filePath("shared"));
+    QCOMPARE(chmod(shared.constData(), sticky ? 01777 : 0755), 0);
+    const QByteArray secret = QFile::encodeName(file("secret"));
+    {
+        QFile target(QFile::decodeName(secret));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("secret");
+    }
+    QCOMPARE(chmod(secret.constData(), 0600), 0);
+    const QByteArray link = shared + "/grid.png";
+    QCOMPARE(symlink(secret.constData(), link.constData()), 0);
+    if (othersLink) {
+        QCOMPARE(lchown(link.constData(), Nobody, Nobody), 0);
+    }
+    const Run run = zorvanti({"--render", QFile::decodeName(link)});
+    if (refused) {
+        QCOMPARE(run.errorLines,
+                 QStringList{"zorvanti: Cannot save \"" + QFile::decodeName(link) +
+                             "\": it is a symbolic link of another user's in a folder that "
+                             "anyone may write."});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(bytesOf(secret), QByteArray("secret"));
+    } else {
+        QCOMPARE(run.errorLines, QStringList());
+        QCOMPARE(run.status, 0);
+        QVERIFY(!QImage(QFile::decodeName(secret)).isNull());
+    }
 }
 
 // In a Turkish locale, where the capital I lower-cases to a dotless ı, the program's name stays
@@ -779,6 +1096,41 @@ void TestRender::refusesScalesItCannotDrawAt()
                                          " (QT_SCALE_FACTOR=" + scale + "): " + why});
     QCOMPARE(run.status, 1);
     QVERIFY(!QFile::exists(png));
+}
+
+// The lowest scale the window can be read at, a quarter, is one it draws at.
+void TestRender::drawsAtTheLowestScale()
+{
+    QProcessEnvironment scaled;
+    scaled.insert("QT_SCALE_FACTOR", "0.25");
+    scaled.insert("QT_FONT_DPI", QString());
+    const QString png = file("grid.png");
+    const Run run = zorvanti({"--render", png}, scaled);
+    QCOMPARE(run.errorLines, QStringList());
+    QCOMPARE(run.status, 0);
+    QVERIFY(!QImage(png).isNull());
+}
+
+// A read-only file of the user's own is not replaced: the write is refused as any program's
+// would be. Root may write any file, and so only a user sees it.
+void TestRender::keepsAReadOnlyFile()
+{
+    if (geteuid() == 0) {
+        QSKIP("root may write any file: the test's run as a user shows it");
+    }
+    const QString png = file("grid.png");
+    {
+        QFile before(png);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("the old picture");
+    }
+    QCOMPARE(chmod(QFile::encodeName(png).constData(), 0444), 0);
+    const Run run = zorvanti({"--render", png});
+    QCOMPARE(run.errorLines,
+             QStringList{"zorvanti: Cannot save \"" + png + "\": Permission denied."});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(bytesOf(QFile::encodeName(png)), QByteArray("the old picture"));
+    QCOMPARE(namesIn(m_folder->path()), QList<QByteArray>{"grid.png"});
 }
 
 QTEST_MAIN(TestRender)

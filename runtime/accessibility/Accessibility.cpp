@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,9 +82,31 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 
 } // namespace
 
+namespace {
+
+// Qt's bridge to assistive technology connects to its bus in its own time, and drops what
+// happens before: on a busy machine the window has its keyboard focus by then, and a screen
+// reader that was listening from the start never hears where the keys go. The focus is told
+// again once the bridge is there.
+class FocusRetold final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (active && focus != nullptr) {
+            QAccessibleEvent event(focus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+};
+
+} // namespace
+
 void installAccessibility()
 {
     QAccessible::installFactory(&accessibleFor);
+    static FocusRetold retold;
+    QAccessible::installActivationObserver(&retold);
 }
 
 } // namespace runtime::detail

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "controls/CaptionFit.h"
 
+#include "controls/FormWindow.h"
+
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
@@ -67,6 +69,12 @@ int captionRoom(const QAbstractButton* button)
 
 QFont fittedFont(const QFont& font, const QString& text, int room)
 {
+    // Unseen, no text is measured: fontconfig, the font library behind Qt's text, allocates
+    // unchecked as it matches a face, and crashes where memory is refused. A picture made from
+    // the command line so needs no font at all.
+    if (windowsOffScreen()) {
+        return font;
+    }
     if (text.isEmpty() || widthOf(text, font) <= room) {
         return font;
     }

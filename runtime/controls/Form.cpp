@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <stdexcept>
 
 namespace runtime {
@@ -98,6 +99,10 @@ bool sideBySide(const QRect& a, const QRect& b)
 void label(QLabel* label, QWidget* labelled)
 {
     label->setBuddy(labelled);
+    // Unseen, it is not measured (see fittedFont).
+    if (windowsOffScreen()) {
+        return;
+    }
     const QRect box = label->geometry();
     const QRect other = labelled->geometry();
     if (labelled->parentWidget() != label->parentWidget() || !sideBySide(box, other)) {
@@ -129,14 +134,23 @@ void label(QLabel* label, QWidget* labelled)
 Form::Form(const FormDescription& description)
     : m_name(description.name)
 {
-    buildWindow(description);
-    const std::vector<Control*> stops = buildControls(description);
-    labelControls(description);
-    stackControls();
-    orderTabStops(stops);
-    placeInSets(stops);
-    m_announcer = std::make_unique<Announcer>(m_window.get());
-    detail::registerWindow(*m_window);
+    // Qt cannot be unwound through a window made in part: where memory runs out before the
+    // first window is up, the program ends here, before the parts are destroyed.
+    try {
+        buildWindow(description);
+        const std::vector<Control*> stops = buildControls(description);
+        labelControls(description);
+        stackControls();
+        orderTabStops(stops);
+        placeInSets(stops);
+        m_announcer = std::make_unique<Announcer>(m_window.get());
+        detail::registerWindow(*m_window);
+    } catch (const std::bad_alloc&) {
+        if (detail::startingUp()) {
+            detail::endForLackOfMemory();
+        }
+        throw;
+    }
 }
 
 void Form::buildWindow(const FormDescription& description)
@@ -249,6 +263,7 @@ void Form::Show()
         }
     }
     m_window->show();
+    detail::startUpDone();
 }
 
 std::string Form::Caption() const

@@ -28,11 +28,25 @@ bool showsOnAScreen()
     return QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
+bool offScreen = false;
+
 } // namespace
+
+void keepWindowsOffScreen()
+{
+    offScreen = true;
+}
+
+bool windowsOffScreen()
+{
+    return offScreen;
+}
 
 FormWindow::FormWindow(Form& form)
     : m_form(form)
 {
+    setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+    setUpdatesEnabled(!offScreen);
     // The background is painted here, in parts where the window is huge.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_frameLooks.setInterval(FrameLookInterval);
@@ -80,7 +94,7 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // A window of no area shows nothing. Qt would still paint what changed before it shrank
     // into its empty backing store, and every painter would warn.
-    setUpdatesEnabled(!size().isEmpty());
+    setUpdatesEnabled(!offScreen && !size().isEmpty());
     if (!m_shown) {
         // The resize on showing, when the screen the window shows on is settled.
         followRatioInCanvases();

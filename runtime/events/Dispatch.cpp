@@ -13,11 +13,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace runtime::detail {
@@ -64,6 +66,9 @@ namespace {
 
 SessionState* current = nullptr;
 bool told = false;
+bool started = false;
+// Written when memory is gone, so made beforehand: no allocation is left to make it with.
+char goneLine[256] = {};
 
 // A fault of the program's own structure, not of the window's code: nothing can go on.
 [[noreturn]] void misused(const char* problem)
@@ -272,6 +277,36 @@ bool programEnding()
 bool errorTold()
 {
     return told;
+}
+
+bool startingUp()
+{
+    return !started;
+}
+
+void startUpDone()
+{
+    started = true;
+}
+
+void setMemoryGoneLine(const std::string& line)
+{
+    std::snprintf(goneLine, sizeof goneLine, "%s", line.c_str());
+}
+
+void endForLackOfMemory()
+{
+    // Once, from whichever thread comes first: the others wait for the end it brings.
+    static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+    if (ending.test_and_set()) {
+        for (;;) {
+            pause();
+        }
+    }
+    if (!told) {
+        std::fputs(goneLine, stderr);
+    }
+    std::_Exit(EXIT_FAILURE);
 }
 
 int exitStatus()

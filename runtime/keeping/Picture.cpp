@@ -4,6 +4,7 @@
 #include "canvas/CanvasWidget.h"
 #include "canvas/DrawingPainter.h"
 #include "controls/Widgets.h"
+#include "keeping/Document.h"
 #include "keeping/WholeFile.h"
 #include "runtime/Conversions.h"
 #include "runtime/PictureBox.h"
@@ -82,13 +83,10 @@ std::string cannotSave(const std::string& path, const std::string& reason)
     return "Cannot save \"" + printable(path) + "\": " + reason + ".";
 }
 
-// A painter's end on a generator that could not take the drawing.
-void painted(QPainter& painter, const std::string& path)
+[[noreturn]] void notMade(const std::string& path)
 {
-    if (!painter.end()) {
-        throw RuntimeError(ErrorNumber::PathFileAccessError,
-                           cannotSave(path, "the drawing could not be made"));
-    }
+    throw RuntimeError(ErrorNumber::PathFileAccessError,
+                       cannotSave(path, "the drawing could not be made"));
 }
 
 // "610", "609.75": as short as the value, which is a multiple of 1/4 point.
@@ -134,32 +132,36 @@ QByteArray encode(CanvasWidget& canvas, Format format, const std::string& path)
         break;
     }
     case Format::Svg: {
-        QSvgGenerator svg;
+        detail::Document<QSvgGenerator> svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(PixelsPerInch);
         svg.setTitle(QStringLiteral("Grid"));
         svg.setDescription(creator());
-        QPainter painter(&svg);
-        paintDrawing(painter, size, canvas.background(), canvas.lines());
-        painted(painter, path);
+        if (!svg.paint([&](QPainter& painter) {
+                paintDrawing(painter, size, canvas.background(), canvas.lines());
+            })) {
+            notMade(path);
+        }
         break;
     }
     case Format::Pdf: {
-        QPdfWriter pdf(&buffer);
+        detail::Document<QPdfWriter> pdf(&buffer);
         pdf.setResolution(PixelsPerInch);
         pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size) / PixelsPerInch, QPageSize::Inch),
                                       QPageLayout::Portrait, QMarginsF()));
         pdf.setTitle(QStringLiteral("Grid"));
         pdf.setCreator(creator());
-        QPainter painter(&pdf);
-        // Qt sizes pages in whole points: the background fills what lies beyond the canvas
-        // until the page is cut to it.
-        painter.fillRect(pdf.pageLayout().fullRectPixels(pdf.resolution()),
-                         QColor::fromRgb(canvas.background()));
-        paintDrawing(painter, size, canvas.background(), canvas.lines());
-        painted(painter, path);
+        if (!pdf.paint([&](QPainter& painter) {
+                // Qt sizes pages in whole points: the background fills what lies beyond the
+                // canvas.
+                painter.fillRect(pdf.pageLayout().fullRectPixels(pdf.resolution()),
+                                 QColor::fromRgb(canvas.background()));
+                paintDrawing(painter, size, canvas.background(), canvas.lines());
+            })) {
+            notMade(path);
+        }
         cutPageTo(bytes, pdf.pageLayout().fullRectPoints().size(),
                   QSizeF(size) * PointsPerInch / PixelsPerInch);
         break;

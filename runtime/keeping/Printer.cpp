@@ -4,6 +4,7 @@
 #include "canvas/CanvasWidget.h"
 #include "canvas/DrawingPainter.h"
 #include "controls/Widgets.h"
+#include "keeping/Document.h"
 #include "keeping/WholeFile.h"
 #include "runtime/Conversions.h"
 #include "runtime/Dialogs.h"
@@ -75,7 +76,7 @@ void printToFile(const QPrinter& printer, QRgb background, const std::vector<Can
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&buffer);
+        detail::Document<QPdfWriter> pdf(&buffer);
         pdf.setResolution(printer.resolution());
         pdf.setPageLayout(printer.pageLayout());
         pdf.setPdfVersion(printer.pdfVersion());
@@ -84,12 +85,9 @@ void printToFile(const QPrinter& printer, QRgb background, const std::vector<Can
                            ? QCoreApplication::applicationName() + QLatin1Char(' ') +
                                  QCoreApplication::applicationVersion()
                            : printer.creator());
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            throw cannotPrint(file, "the document could not be made");
-        }
-        paintSheets(painter, pdf, pdf.resolution(), printer.copyCount(), background, lines);
-        if (!painter.end()) {
+        if (!pdf.paint([&](QPainter& painter) {
+                paintSheets(painter, pdf, pdf.resolution(), printer.copyCount(), background, lines);
+            })) {
             throw cannotPrint(file, "the document could not be made");
         }
     }

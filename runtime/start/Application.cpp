@@ -2,6 +2,7 @@
 #include "runtime/Application.h"
 
 #include "accessibility/Accessibility.h"
+#include "controls/FormWindow.h"
 #include "events/Dispatch.h"
 #include "events/ProcedureScope.h"
 #include "events/Session.h"
@@ -14,15 +15,24 @@
 #include "start/StoredLook.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -40,6 +50,20 @@ constexpr int ExitBuildFailure = 70;
 constexpr int ExitNoDisplay = 1;
 // A scale at which nothing could be shown.
 constexpr int ExitBadScale = 1;
+// Threads or descriptors the system would not give.
+constexpr int ExitNoResource = 1;
+// Threads the program and Qt start besides the pool's: the wake-up alarm, Qt's X connection's
+// reader and its D-Bus connection.
+constexpr int OwnThreads = 3;
+// What Qt and the program open while they run besides each pool thread's wake-up: the event
+// dispatcher's, the display's connection, the accessibility bus, the fonts and images read, the
+// file saved, with room to spare. Qt cannot go on without those it opens as it starts (it
+// aborts: "Cannot continue without a thread pipe").
+constexpr int OwnDescriptors = 24;
+// Far beyond the time a thread takes to start, on any machine however busy; and how often to
+// look whether Qt has said it could not start one.
+constexpr int PoolStartBound = 60000;
+constexpr int PoolStartLook = 10;
 
 // A session with no locale configured (a chroot, cron, `env -i`) runs in "C", whose character
 // set is ASCII. Qt needs UTF-8 and switches such a process to C.UTF-8 itself, which differs
@@ -200,15 +224,130 @@ void describe(const ProjectHeader& project)
     QGuiApplication::setDesktopFileName(QString::fromStdString(project.desktopFileName));
 }
 
-// What every start does before Qt starts.
-void prepareProcess(const ProjectHeader& project)
+[[noreturn]] void refused(const ProjectHeader& project, const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\n", project.name().c_str(), why.c_str());
+    std::_Exit(ExitNoResource);
+}
+
+// What every start does before Qt starts. Returns the threads Qt's pool may have.
+int prepareProcess(const ProjectHeader& project)
 {
     detail::endWhenMemoryIsGone(project.name() + ": Out of memory.\n");
+    std::string refusal;
+    const int threads = detail::threadsAvailable(QThread::idealThreadCount() + OwnThreads, refusal);
+    if (threads <= OwnThreads) {
+        refused(project, "cannot start a thread: " + refusal);
+    }
+    // Each of the pool's threads has a descriptor of its own: fewer threads where they are few.
+    const int descriptors = detail::descriptorsFree(threads - OwnThreads + OwnDescriptors, refusal);
+    if (descriptors <= OwnDescriptors) {
+        refused(project, "too few file descriptors are free (" + std::to_string(descriptors) +
+                             ", where " + std::to_string(OwnDescriptors + 1) +
+                             " are needed): " + refusal);
+    }
+    detail::loadFontConfiguration();
     preferUtf8OverPlainC();
     detail::ignoreFileSizeSignal();
     detail::provideRuntimeFolder();
     detail::chooseEventDispatcher();
+    return std::min(threads - OwnThreads, descriptors - OwnDescriptors);
 }
+
+// Qt says so when it cannot start a thread, and goes on without it.
+namespace poolStart {
+
+std::atomic<bool> refused = false;
+QtMessageHandler previous = nullptr;
+
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("QThread::start:"))) {
+        refused = true;
+        return;
+    }
+    if (previous != nullptr) {
+        previous(type, context, text);
+    }
+}
+
+} // namespace poolStart
+
+// Qt 6.4's raster drawing and image conversions hand the parts of a large picture to the
+// global thread pool and wait for them all; a pool thread the system refuses loses its part,
+// and the drawing waits for good. The pool has only as many threads as the system gave at
+// start, started now and kept for the run, so that none is asked for later.
+void keepPoolThreads(const ProjectHeader& project, int count)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(count);
+    pool->setExpiryTimeout(-1);
+    // Shared with the threads, which may outlive this call where one was refused after all.
+    const auto started = std::make_shared<QSemaphore>();
+    const auto go = std::make_shared<QSemaphore>();
+    poolStart::previous = qInstallMessageHandler(&poolStart::hold);
+    for (int i = 0; i < count; ++i) {
+        pool->start([started, go] {
+            started->release();
+            go->acquire();
+        });
+    }
+    const QDeadlineTimer bound(PoolStartBound);
+    bool all = false;
+    while (!all && !poolStart::refused && !bound.hasExpired()) {
+        all = started->tryAcquire(count, PoolStartLook);
+    }
+    qInstallMessageHandler(poolStart::previous);
+    go->release(count);
+    if (!all) {
+        // Refused for want of memory, most likely, moments after the threads were counted.
+        void* left = std::malloc(1);
+        if (left == nullptr) {
+            detail::endForLackOfMemory();
+        }
+        std::free(left);
+        refused(project, "cannot start a thread: the system refused one");
+    }
+}
+
+// The X server's word that a window is gone, as xcb lays it out: a window manager that
+// crashed, or a desktop session that ends, may destroy a client's window itself. Qt goes on as
+// if it were there, and the program would run on with no window.
+struct DestroyNotify {
+    std::uint8_t responseType;
+    std::uint8_t pad;
+    std::uint16_t sequence;
+    std::uint32_t event;
+    std::uint32_t window;
+};
+constexpr std::uint8_t XcbDestroyNotify = 17;
+// The bit set on an event another client sent.
+constexpr std::uint8_t SentByAClient = 0x80;
+
+class WindowDestroyedOutside final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override
+    {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const DestroyNotify*>(message);
+        if ((event->responseType & ~SentByAClient) != XcbDestroyNotify) {
+            return false;
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (const QWidget* window : windows) {
+            if (dynamic_cast<const FormWindow*>(window) != nullptr &&
+                window->internalWinId() == event->window) {
+                // Ended at once, dialogs and all: what they would save or print afterwards is
+                // for a window no one sees any more.
+                std::fflush(nullptr);
+                std::_Exit(0);
+            }
+        }
+        return false;
+    }
+};
 
 // Says why the scale cannot be used, before any window: false if it cannot.
 bool scaleUsable(const ProjectHeader& project, bool showsWindows)
@@ -242,12 +381,13 @@ std::string ProjectHeader::name() const
 
 int start(int argc, char* argv[], const ProjectHeader& project)
 {
-    prepareProcess(project);
+    const int poolThreads = prepareProcess(project);
     // Read before Qt takes its options off the command line.
     const bool styleChosen = detail::qtOptionValue(argc, argv, "style").has_value();
     platformStart::begin(platformFailure(project.name(), argc, argv));
     QApplication application(argc, argv);
     platformStart::end();
+    keepPoolThreads(project, poolThreads);
     // The run-time's state for this run, which every window's lifetime lies within.
     detail::Session session;
     detail::useStoredLook(styleChosen);
@@ -267,6 +407,8 @@ int start(int argc, char* argv[], const ProjectHeader& project)
         icon.addFile(QString::fromStdString(image));
     }
     QApplication::setWindowIcon(icon);
+    static WindowDestroyedOutside destroyedOutside;
+    application.installNativeEventFilter(&destroyedOutside);
     // The program ends when its last window unloads, not when the last one is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -291,9 +433,10 @@ int start(int argc, char* argv[], const ProjectHeader& project)
 int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
                         const std::function<int()>& job)
 {
-    prepareProcess(project);
+    const int poolThreads = prepareProcess(project);
     // Whatever the session offers: nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepWindowsOffScreen();
     // Nor does a windowing system or a widget style count: Qt is not given them, and what a
     // -style says is the program's own to read.
     std::vector<char*> arguments;
@@ -310,6 +453,7 @@ int startWithoutDisplay(int argc, char* argv[], const ProjectHeader& project,
     int qtArgc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     QApplication application(qtArgc, arguments.data());
+    keepPoolThreads(project, poolThreads);
     detail::Session session;
     detail::useStoredLook(false);
     describe(project);

@@ -10,9 +10,14 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
+#include <sys/stat.h>
 #include <utility>
 
 namespace runtime {
@@ -22,6 +27,11 @@ namespace {
 constexpr int ExitSuccess = 0;
 // A mistake in the arguments, as for most command-line programs.
 constexpr int ExitUsage = 2;
+
+// A style sheet or an icon far larger than any would be.
+constexpr off_t LargestReadFile = off_t{1} << 20;
+// Output that could not be written, as GNU programs tell it.
+constexpr int ExitWriteError = 1;
 
 const CommandLineOption Help{{"h", "help"}, "", "show this help and exit"};
 const CommandLineOption Version{{"v", "version"}, "", "show the version and exit"};
@@ -94,6 +104,28 @@ std::string qtValueMisplaced(int argc, const char* const argv[])
             mistake += option->name;
             return mistake + " as the next argument";
         }
+    }
+    return {};
+}
+
+// A file Qt reads whole as it starts: a named pipe would keep it waiting with no word, a device
+// reading until memory runs out.
+std::string unreadableFile(const detail::QtOption& option, const std::string& name)
+{
+    std::string given(1, '-');
+    given += option.name;
+    given += ": '";
+    given += printable(name);
+    given += '\'';
+    struct stat file = {};
+    if (stat(name.c_str(), &file) != 0) {
+        return given + ": " + std::strerror(errno);
+    }
+    if (!S_ISREG(file.st_mode)) {
+        return given + " is not a regular file";
+    }
+    if (file.st_size > LargestReadFile) {
+        return given + " is larger than " + std::to_string(LargestReadFile >> 20) + " MiB";
     }
     return {};
 }
@@ -187,19 +219,42 @@ std::optional<int> CommandLine::read(int argc, const char* const argv[], std::os
     if (mistake.empty()) {
         mistake = givenTwice();
     }
+    for (const detail::QtOption& option : detail::qtOptions()) {
+        if (mistake.empty() && option.readsFile && isSet(std::string(option.name))) {
+            mistake = unreadableFile(option, value(std::string(option.name)));
+        }
+    }
     if (!mistake.empty()) {
         err << m_program << ": " << mistake << '\n' << tryHelp(m_program) << '\n';
         return ExitUsage;
     }
     if (isSet("help")) {
         out << help();
-        return ExitSuccess;
+        return written(out, err);
     }
     if (isSet("version")) {
         out << m_program << ' ' << m_version << '\n';
-        return ExitSuccess;
+        return written(out, err);
     }
     return std::nullopt;
+}
+
+int CommandLine::written(std::ostream& out, std::ostream& err) const
+{
+    errno = 0;
+    out.flush();
+    bool whole = out.good();
+    // The terminal's stream, closed too: some files tell of a failed write only then.
+    if (whole && &out == &std::cout) {
+        whole = std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && std::fclose(stdout) == 0;
+    }
+    if (whole) {
+        return ExitSuccess;
+    }
+    const int error = errno;
+    err << m_program << ": write error" << (error != 0 ? ": " : "")
+        << (error != 0 ? std::strerror(error) : "") << '\n';
+    return ExitWriteError;
 }
 
 bool CommandLine::isSet(const std::string& name) const

@@ -15,14 +15,14 @@ constexpr std::array Options{
     QtOption{"geometry", "GEOMETRY", "the window's size and place on X: WxH+X+Y"},
     QtOption{"qwindowgeometry", "GEOMETRY", "the same on any windowing system"},
     QtOption{"style", "STYLE", "one of Qt's widget styles instead of Fusion", true},
-    QtOption{"stylesheet", "FILE", "a Qt style sheet for the window", true},
+    QtOption{"stylesheet", "FILE", "a Qt style sheet for the window", true, true},
     QtOption{"reverse", "", "lay the window out from right to left"},
     QtOption{"platformtheme", "NAME", "the platform theme plug-in"},
     QtOption{"platformpluginpath", "DIR", "where Qt looks for platform plug-ins"},
     QtOption{"plugin", "NAME", "an extra Qt plug-in, for an input device"},
     QtOption{"session", "ID", "the session a session manager restores"},
     QtOption{"qwindowtitle", "TITLE", ""},
-    QtOption{"qwindowicon", "FILE", ""},
+    QtOption{"qwindowicon", "FILE", "", false, true},
     QtOption{"widgetcount", "", ""},
 };
 

@@ -54,4 +54,12 @@ private:
     int m_framedLooks = 0;
 };
 
+// For a run that shows nothing (a picture made from the command line): every form window made
+// after this is shown without reaching any screen and never painted, so that no picture of the
+// window itself is made; the canvas's own picture is drawn all the same. A huge canvas would
+// need a window's picture as large as its own, and painting into one that cannot be had warns
+// for every part.
+void keepWindowsOffScreen();
+bool windowsOffScreen();
+
 } // namespace runtime

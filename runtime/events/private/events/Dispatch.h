@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
+
 // How procedures are raised, from the event loop, from code and as commands, and the end of
 // the program. Used by the controls and the window; not by the window's own code.
 
@@ -28,6 +30,14 @@ void windowOutOfMemory();
 bool programEnding();
 // True once an untrapped error has been told, in any session: nothing more needs saying.
 bool errorTold();
+// True until the first window has been shown: Qt's set-up and the window's making cannot be
+// unwound through part-made, so memory refused while they are made ends the program at once.
+bool startingUp();
+void startUpDone();
+// The line that says memory is gone, made while there is memory, and the end it brings: that
+// line on stderr, unless an error has been told already, and status 1, at once.
+void setMemoryGoneLine(const std::string& line);
+[[noreturn]] void endForLackOfMemory();
 int exitStatus();
 
 } // namespace runtime::detail

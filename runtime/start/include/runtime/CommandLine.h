@@ -63,6 +63,9 @@ public:
 private:
     // The mistake of an option with a value given more than once, or nothing.
     std::string givenTwice() const;
+    // Status 0 once what was written to `out` has reached its file; otherwise says why not on
+    // `err`, status 1.
+    int written(std::ostream& out, std::ostream& err) const;
 
     class Parser;
     std::unique_ptr<Parser> m_parser;

@@ -3,6 +3,7 @@
 
 // What the process needs of the system before Qt starts, set up as every start does.
 
+#include <optional>
 #include <string>
 
 namespace runtime::detail {
@@ -15,9 +16,24 @@ namespace runtime::detail {
 // pass through code that cannot let it (a destructor) would abort instead.
 void endWhenMemoryIsGone(const std::string& line);
 
+// Until the first window is shown, no refusal is unwound: Qt's set-up and the making of a
+// window cannot be, and the program ends at once with `line`.
+//
+// The fonts' configuration is loaded before Qt starts, where a refusal can be told; see the
+// function for why.
+void loadFontConfiguration();
+
 // Takes the reserve back once memory allows, after a refusal the program went on from (a picture
 // too large, trapped): the next refusal is told as the first was.
 void renewMemoryReserve();
+
+// How many file descriptors are free, up to `wanted`, and why no more where fewer are
+// (`refusal`).
+int descriptorsFree(int wanted, std::string& refusal);
+
+// How many threads of the system's own stack size could be started at once, up to `wanted`,
+// and why no more where fewer could (`refusal`).
+int threadsAvailable(int wanted, std::string& refusal);
 
 // A file that would grow beyond what the process may write (`ulimit -f`) fails to be written,
 // with a reason that is reported, instead of the signal for it ending the program.

@@ -22,6 +22,8 @@ struct QtOption {
     std::string_view description;
     // Qt reads "-style=NAME" too; the others take their value only as the next argument.
     bool valueAfterEquals = false;
+    // Qt reads the file the value names, whole, as it starts.
+    bool readsFile = false;
 };
 
 std::span<const QtOption> qtOptions();

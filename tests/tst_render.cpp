@@ -804,10 +804,13 @@ void TestRender::refusedResourcesAreTold_data()
                 ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=2 \"$0\""
                 : "exec prlimit --nproc=1 \"$0\"")
         << QRegularExpression::escape(noThread);
-    // No room for the threads' stacks; or for memory, where it runs out first.
+#ifndef ZORVANTI_SANITIZED
+    // No room for the threads' stacks; or for memory, where it runs out first. (The sanitizers'
+    // shadow memory alone is terabytes of address space: such a program does not load at all.)
     QTest::newRow("100 MB of address space")
         << "ulimit -v 100000 && exec \"$0\""
         << QRegularExpression::escape(noThread) + "|zorvanti: Out of memory\\.";
+#endif
     // Qt aborted without a descriptor for its event dispatcher.
     for (const char* descriptors : {"5", "12", "20"}) {
         QTest::addRow("%s descriptors", descriptors)

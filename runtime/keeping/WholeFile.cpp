@@ -102,11 +102,13 @@ std::optional<std::string> findTarget(const std::string& name, Target& target)
             return reasonOf(errno);
         }
         if (!S_ISREG(entry.st_mode)) {
-            return "it is a symbolic link to " + kindOf(entry.st_mode) + ", not to a regular file";
+            return std::string("it is a symbolic link to ")
+                .append(kindOf(entry.st_mode))
+                .append(", not to a regular file");
         }
         target.path = resolved.get();
     } else if (!S_ISREG(entry.st_mode)) {
-        return "it is " + kindOf(entry.st_mode) + ", not a regular file";
+        return std::string("it is ").append(kindOf(entry.st_mode)).append(", not a regular file");
     } else {
         target.path = name;
     }

@@ -158,7 +158,8 @@ public:
     // words of its own, which change between versions, before refusing it.
     void add(const QCommandLineOption& option)
     {
-        for (const QString& name : option.names()) {
+        const QStringList names = option.names();
+        for (const QString& name : names) {
             if (m_names.contains(name)) {
                 throw std::logic_error("the command line names the option " + name.toStdString() +
                                        " twice");
@@ -166,9 +167,9 @@ public:
         }
         if (!m_parser.addOption(option)) {
             throw std::logic_error("Qt refuses the command line's option " +
-                                   option.names().join(QStringLiteral(", ")).toStdString());
+                                   names.join(QStringLiteral(", ")).toStdString());
         }
-        for (const QString& name : option.names()) {
+        for (const QString& name : names) {
             m_names.insert(name);
         }
     }

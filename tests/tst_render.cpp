@@ -69,6 +69,24 @@ Run zorvanti(const QStringList& arguments, const QProcessEnvironment& changes = 
             errors.split('\n', Qt::SkipEmptyParts)};
 }
 
+// Whether a user other than the owner may run the file: every folder on its way must let
+// others through.
+bool othersMayRun(const QString& path)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    while (true) {
+        struct stat entry = {};
+        if (stat(QFile::encodeName(at).constData(), &entry) != 0 ||
+            (entry.st_mode & S_IXOTH) == 0) {
+            return false;
+        }
+        if (at == QStringLiteral("/")) {
+            return true;
+        }
+        at = QFileInfo(at).path();
+    }
+}
+
 // The program through the shell, for what a QString cannot hold: `script` runs with the
 // program's path as $0, and printf's escapes (\\377) make any byte.
 Run zorvantiScript(const QString& script, const QString& folder)
@@ -727,9 +745,12 @@ void TestRender::memoryThatRunsOutIsTold_data()
     // Refused while the fonts' configuration, Qt and the window are made: the font library
     // waited for good at some sizes and crashed at others, a window half made crashed as it
     // was unwound. (Where a refusal lands inside Qt's own unchecked allocations, Qt crashes
-    // whatever the program does: no size is chosen for that.)
-    for (const char* bytes : {"200000", "1600000", "2000000", "2500000", "3000000", "3500000",
-                              "4000000", "5000000", "5600000"}) {
+    // whatever the program does: no size is chosen for that. Below about 1 MB that is Qt 6.8's
+    // own start before the program's first line; between 4.1 and 5 MB, now and then, the
+    // first connection to a new control's signals, whose list Qt 6.4 makes with an unchecked
+    // malloc.)
+    for (const char* bytes :
+         {"1600000", "2000000", "2500000", "3000000", "3500000", "4000000", "5600000"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1 bytes, while starting").arg(bytes)))
             << all << bytes << "grid.png"
             << "8192x8192"
@@ -826,6 +847,9 @@ void TestRender::refusedResourcesAreTold()
 {
     QFETCH(QString, start);
     QFETCH(QString, told);
+    if (start.contains("setpriv") && !othersMayRun(ZORVANTI_PROGRAM)) {
+        QSKIP("nobody cannot reach the program where it was built (a folder of root's alone)");
+    }
     const QByteArray old = "the old picture";
     {
         QFile before(file("grid.png"));

@@ -74,6 +74,8 @@ private slots:
     void windowWithoutMemoryForItsBufferSaysSo_data();
     void windowWithoutMemoryForItsBufferSaysSo();
     void memoryRefusedAgainIsTrappedAgain();
+    void windowDestroyedFromOutsideEnds_data();
+    void windowDestroyedFromOutsideEnds();
 };
 
 void TestEndToEnd::opensWithTheGrid()
@@ -551,6 +553,42 @@ void TestEndToEnd::memoryRefusedAgainIsTrappedAgain()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.errors(), QString());
     QCOMPARE(program.exitCode(), 0);
+}
+
+void TestEndToEnd::windowDestroyedFromOutsideEnds_data()
+{
+    QTest::addColumn<bool>("dialogOpen");
+    QTest::newRow("the window alone") << false;
+    QTest::newRow("with the save dialog open, which saves nothing after") << true;
+}
+
+// The window destroyed by another X client (a crashed window manager, a desktop session that
+// ends) ends the program at once with status 0, dialogs and all.
+void TestEndToEnd::windowDestroyedFromOutsideEnds()
+{
+    QFETCH(bool, dialogOpen);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment user;
+    user.insert("HOME", home.path());
+    Program program;
+    QVERIFY(program.start({}, user));
+    QVERIFY(program.settled());
+    if (dialogOpen) {
+        program.key("ctrl+s");
+        QTRY_VERIFY_WITH_TIMEOUT(!testing::run(testing::session->environment(), "xdotool",
+                                               {"search", "--onlyvisible", "--name", "Save Image"})
+                                      .isEmpty(),
+                                 ActionTimeout);
+        // A name given, not yet taken.
+        program.xdotool({"type", "--delay", "20", "after-the-end"});
+    }
+    program.xdotool({"windowclose", program.window()});
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList());
 }
 
 int main(int argc, char* argv[])

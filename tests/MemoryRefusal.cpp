@@ -4,8 +4,10 @@
 // ZORVANTI_MEMORY_LIMIT bytes have been asked for in all, as a machine whose memory is gone
 // would, and any one allocation larger than ZORVANTI_MEMORY_LARGEST bytes, as a machine that
 // has little left would; with ZORVANTI_MEMORY_GONE_AFTER_LARGEST set, such a refusal is the
-// first of all, as when the last of the memory has gone to something else. Not for the sanitizers'
-// builds, whose allocator comes first.
+// first of all, as when the last of the memory has gone to something else. Every allocation of
+// exactly ZORVANTI_MEMORY_REFUSED_SIZE bytes is refused and all others granted, as when one block
+// asked for cannot be had while there is memory left for the rest: what a program goes on from.
+// Not for the sanitizers' builds, whose allocator comes first.
 
 #include <atomic>
 #include <cerrno>
@@ -37,6 +39,11 @@ bool granted(std::size_t size)
     static const std::size_t largest = fromEnvironment("ZORVANTI_MEMORY_LARGEST");
     static const bool goneAfterLargest =
         std::getenv("ZORVANTI_MEMORY_GONE_AFTER_LARGEST") != nullptr;
+    static const std::size_t refusedSize = fromEnvironment("ZORVANTI_MEMORY_REFUSED_SIZE");
+    if (size == refusedSize) {
+        errno = ENOMEM;
+        return false;
+    }
     if (gone) {
         errno = ENOMEM;
         return false;

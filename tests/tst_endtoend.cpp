@@ -73,6 +73,9 @@ private slots:
     void extremeScaleStaysWithinMemory();
     void windowWithoutMemoryForItsBufferSaysSo_data();
     void windowWithoutMemoryForItsBufferSaysSo();
+    void memoryRefusedAgainIsTrappedAgain();
+    void windowDestroyedFromOutsideEnds_data();
+    void windowDestroyedFromOutsideEnds();
 };
 
 void TestEndToEnd::opensWithTheGrid()
@@ -513,6 +516,79 @@ void TestEndToEnd::windowWithoutMemoryForItsBufferSaysSo()
     QVERIFY2(program.errors().contains(goneForGood ? "zorvanti: Out of memory.\n"
                                                    : "Run-time error '7':\n\nOut of memory\n"),
              qPrintable(program.errors()));
+}
+
+// A resize traps memory refused for the canvas and keeps its size; the reserve that lets such a
+// refusal be unwound is taken back while the program waits, so the same refusal later is
+// trapped as the first was instead of ending the program. Memory is refused only for the
+// canvas's colour of each row (4 bytes a row) at one height; all else is granted.
+void TestEndToEnd::memoryRefusedAgainIsTrappedAgain()
+{
+#ifdef ZORVANTI_SANITIZED
+    QSKIP("the sanitizers' allocator cannot be replaced");
+#endif
+    // The canvas is the window's height less its 2-pixel frame.
+    constexpr int refusedHeight = 777;
+    constexpr int canvasHeight = refusedHeight - 2;
+    QProcessEnvironment refusing;
+    refusing.insert("LD_PRELOAD", ZORVANTI_MEMORY_REFUSAL);
+    refusing.insert("ZORVANTI_MEMORY_REFUSED_SIZE", QString::number(canvasHeight * 4));
+    Program program;
+    QVERIFY(program.start({}, refusing));
+    QVERIFY(program.settled());
+    for (const int round : {1, 2}) {
+        program.resize({1000, refusedHeight});
+        // Refused: the canvas stays as it was. A size it can take follows, once that is seen.
+        QVERIFY2(program.settled(), qPrintable(QStringLiteral("round %1").arg(round)));
+        QCOMPARE(program.title(), title(30, 40));
+        program.resize({935, 604});
+        QVERIFY2(program.settled(), qPrintable(QStringLiteral("round %1").arg(round)));
+        program.resize({1000, 700});
+        QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(34, 43), ActionTimeout);
+        program.resize({935, 604});
+        QTRY_COMPARE_WITH_TIMEOUT(program.title(), title(30, 40), ActionTimeout);
+    }
+    program.key("alt+x");
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.errors(), QString());
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void TestEndToEnd::windowDestroyedFromOutsideEnds_data()
+{
+    QTest::addColumn<bool>("dialogOpen");
+    QTest::newRow("the window alone") << false;
+    QTest::newRow("with the save dialog open, which saves nothing after") << true;
+}
+
+// The window destroyed by another X client (a crashed window manager, a desktop session that
+// ends) ends the program at once with status 0, dialogs and all.
+void TestEndToEnd::windowDestroyedFromOutsideEnds()
+{
+    QFETCH(bool, dialogOpen);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment user;
+    user.insert("HOME", home.path());
+    Program program;
+    QVERIFY(program.start({}, user));
+    QVERIFY(program.settled());
+    if (dialogOpen) {
+        program.key("ctrl+s");
+        QTRY_VERIFY_WITH_TIMEOUT(!testing::run(testing::session->environment(), "xdotool",
+                                               {"search", "--onlyvisible", "--name", "Save Image"})
+                                      .isEmpty(),
+                                 ActionTimeout);
+        // A name given, not yet taken.
+        program.xdotool({"type", "--delay", "20", "after-the-end"});
+    }
+    program.xdotool({"windowclose", program.window()});
+    QVERIFY(program.finished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList());
 }
 
 int main(int argc, char* argv[])

@@ -764,6 +764,12 @@ void TestRender::memoryThatRunsOutIsTold_data()
     // The window itself is never painted: its picture, as large again, is not needed.
     row("the canvas's picture refused alone, width first", largest, "50000000", "grid.png",
         "8000x2000", "20", "zorvanti: Out of memory for a canvas of 8000x2000 pixels.");
+    // One block refused, the canvas's colour of each device row (4 bytes each), while all else is
+    // granted: the reserve kept for it lets the refusal be unwound and told in the program's
+    // own words, where without it the program could only end at once.
+    row("one block refused while memory is left", "ZORVANTI_MEMORY_REFUSED_SIZE",
+        QString::number(qRound(8191 * qApp->devicePixelRatio()) * 4), "grid.png", "64x8191", "20",
+        "zorvanti: Out of memory for a canvas of 64x8191 pixels.");
     // One large block refused while the document is drawn or finished, and the painter's
     // end with it.
     row("SVG, no block above 1 MB", largest, "1000000", "grid.svg", "8192x64", "1");

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -20,6 +21,9 @@ constexpr int Tries = 3;
 // Kept clear of the screen's edges where there is room: at a scale above 1 a border thinner
 // than a pixel counts as none, and would lie beyond the edge.
 constexpr int Clearance = 1;
+// How often, and how many times, a box shown unframed looks for the frame it is given.
+constexpr int FrameLookMilliseconds = 20;
+constexpr int FrameLooks = 250;
 
 // The text with every run without a space (a file's long name, say) wider than `width` at
 // `metrics` cut to that width, its middle left out.
@@ -88,6 +92,24 @@ void FittedMessageBox::showEvent(QShowEvent* event)
     widen();
     m_placed = false;
     place(expectedFrame(*this));
+    // Where no window of the program was framed yet (a busy machine, a slow window manager),
+    // the frame was guessed as none; and a window manager may add its frame without an event
+    // that reaches the box. So the box looks for its frame a while, until it has one.
+    m_frameLooksLeft = FrameLooks;
+    QTimer::singleShot(FrameLookMilliseconds, this, &FittedMessageBox::lookForFrame);
+}
+
+void FittedMessageBox::lookForFrame()
+{
+    if (m_placed || !isVisible()) {
+        return;
+    }
+    if (framed(*this)) {
+        m_placed = true;
+        place(frameOf(*this));
+    } else if (--m_frameLooksLeft > 0) {
+        QTimer::singleShot(FrameLookMilliseconds, this, &FittedMessageBox::lookForFrame);
+    }
 }
 
 bool FittedMessageBox::event(QEvent* event)

@@ -29,9 +29,11 @@ private:
     void fitText();
     void widen();
     void place(const QMargins& frame);
+    void lookForFrame();
 
     QString m_text;
     bool m_placed = false;
+    int m_frameLooksLeft = 0;
 };
 
 } // namespace runtime::detail

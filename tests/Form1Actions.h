@@ -11,7 +11,21 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <memory>
+
 namespace testing {
+
+// The window shown and active, as the keys a test sends need it; none where it never becomes so.
+inline std::unique_ptr<form::Form1> openActiveWindow()
+{
+    auto window = std::make_unique<form::Form1>();
+    window->Show();
+    runtime::testing::widgetOf(*window)->activateWindow();
+    if (!QTest::qWaitForWindowActive(runtime::testing::widgetOf(*window))) {
+        return nullptr;
+    }
+    return window;
+}
 
 inline QScrollBar* scrollBar(form::Form1& window)
 {

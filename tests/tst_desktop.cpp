@@ -27,16 +27,6 @@ using runtime::testing::widgetOf;
 namespace {
 
 // The window at its stored size, shown and active, so that its shortcuts work.
-std::unique_ptr<Form1> openWindow()
-{
-    auto window = std::make_unique<Form1>();
-    window->Show();
-    widgetOf(*window)->activateWindow();
-    if (!QTest::qWaitForWindowActive(widgetOf(*window))) {
-        return nullptr;
-    }
-    return window;
-}
 
 // The device pixels alone, whatever the ratio an image is marked with.
 QImage pixelsOf(const QImage& image)
@@ -85,7 +75,7 @@ void TestDesktop::endKeysEndTheProgram()
 {
     QFETCH(QKeySequence, keys);
     QFETCH(bool, midRedraw);
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const int finished = window->redrawsFinished();
     int points = 0;
@@ -132,7 +122,7 @@ void TestDesktop::f1ShowsKeysAndAbout()
 {
     QFETCH(bool, fromMenu);
     QCoreApplication::setApplicationVersion("1.00");
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const QImage before = look(*window);
     const std::string title = window->Caption();
@@ -190,7 +180,7 @@ void TestDesktop::f1ShowsKeysAndAbout()
 void TestDesktop::qtsWordsAreInTheUsersLanguage()
 {
     const bool german = QLocale::system().language() == QLocale::German;
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     QString cancel;
     QString dialogTitle;
@@ -271,7 +261,7 @@ Dragged dragFromTheCanvas(Form1& window, QPoint by)
 // The image Copy gives, as PNG, and a file of it whole; dropped on the window itself, nothing.
 void TestDesktop::dragCarriesThePictureOut()
 {
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     testing::scrollBar(*window)->setValue(13);
     const QImage canvas = testing::imageOf(window->Picture1).copy();
@@ -307,7 +297,7 @@ void TestDesktop::dragCarriesThePictureOut()
 // A press and release that moves less than the desktop's drag distance is a click.
 void TestDesktop::clickIsNoDrag()
 {
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     // What a click without a move leaves.
     QWidget* canvas = widgetOf(window->Picture1);

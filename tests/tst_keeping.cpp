@@ -362,7 +362,6 @@ private slots:
 
 private:
     // The window at its stored size, shown and active, so that its shortcuts work.
-    std::unique_ptr<Form1> openWindow();
     void give(Form1& window, const QKeySequence& keys)
     {
         QTest::keySequence(widgetOf(window), keys);
@@ -421,17 +420,6 @@ void TestKeeping::cleanup()
     runtime::testing::setEventProcessingHook({});
 }
 
-std::unique_ptr<Form1> TestKeeping::openWindow()
-{
-    auto window = std::make_unique<Form1>();
-    window->Show();
-    widgetOf(*window)->activateWindow();
-    if (!QTest::qWaitForWindowActive(widgetOf(*window))) {
-        return nullptr;
-    }
-    return window;
-}
-
 QString TestKeeping::saveWith(Form1& window, const Grid& grid, const QString& name)
 {
     setUp(window, grid);
@@ -452,7 +440,7 @@ void TestKeeping::copyPutsTheCanvasOnTheClipboard_data()
 void TestKeeping::copyPutsTheCanvasOnTheClipboard()
 {
     QFETCH(Grid, grid);
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     setUp(*window, grid);
     const QImage look = widgetOf(*window)->grab().toImage();
@@ -495,7 +483,7 @@ void TestKeeping::copyInTheFieldCopiesItsText()
 {
     QFETCH(QString, selecting);
     QFETCH(QString, copied);
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     auto* field = widgetOf(window->Text1);
     // Tab from the spacing, through the keyboard's stops to the field.
@@ -529,7 +517,7 @@ void TestKeeping::copyInTheFieldCopiesItsText()
 
 void TestKeeping::canvasMenuOffersTheCommands()
 {
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const QImage look = widgetOf(*window)->grab().toImage();
     QWidget* canvas = widgetOf(window->Picture1);
@@ -562,7 +550,7 @@ void TestKeeping::canvasMenuOffersTheCommands()
 // redraw is over, not the half that is drawn by then.
 void TestKeeping::commandsWaitForTheRedraw()
 {
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     int given = 0;
     runtime::testing::setEventProcessingHook([&] {
@@ -579,7 +567,7 @@ void TestKeeping::commandsWaitForTheRedraw()
 
 void TestKeeping::savesThePixelsAsPng()
 {
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const QString path = saveWith(*window, {.spacing = 13, .dotted = true}, "grid.png");
     QCOMPARE(m_saveDialogs, 1);
@@ -607,7 +595,7 @@ void TestKeeping::savesThePixelsAsPng()
 // file a decoder would make of them is left alone.
 void TestKeeping::savesUnderTheNameItsBytesGive()
 {
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const QByteArray folder = QFile::encodeName(m_folder);
     const QByteArray decoded = folder + "/x\xEF\xBF\xBD.png";
@@ -654,7 +642,7 @@ void TestKeeping::saveDialogNamesByTheChosenType()
     QFETCH(QString, saved);
     QFETCH(QByteArray, begins);
     runtime::testing::answerSaveDialogs({});
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     QString failure = "no file dialog";
     QTimer::singleShot(0, [&] {
@@ -707,7 +695,7 @@ void TestKeeping::savesVectorsAsSvg_data()
 void TestKeeping::savesVectorsAsSvg()
 {
     QFETCH(Grid, grid);
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const QString path = saveWith(*window, grid, "grid.svg");
     QCOMPARE(m_messages, QStringList());
@@ -787,7 +775,7 @@ void TestKeeping::savesVectorsAsPdf_data()
 void TestKeeping::savesVectorsAsPdf()
 {
     QFETCH(Grid, grid);
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const QString path = saveWith(*window, grid, "grid.pdf");
     QCOMPARE(m_messages, QStringList());
@@ -834,7 +822,7 @@ void TestKeeping::printsGridPaper()
     QFETCH(Grid, grid);
     QFETCH(QPageSize::PageSizeId, paper);
     QFETCH(int, copies);
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     setUp(*window, grid);
     // In whole points, which PDF pages are laid out in.
@@ -975,7 +963,7 @@ void TestKeeping::failedWriteLeavesEverythingAsItWas()
             QSKIP(disk->why().constData());
         }
     }
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     setUp(*window, {.spacing = 11});
     const QString path = QDir(m_folder).filePath(name);
@@ -1034,7 +1022,7 @@ void TestKeeping::failedWriteLeavesEverythingAsItWas()
 void TestKeeping::longMessagesFitOnTheScreen()
 {
     runtime::testing::answerMessages({});
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const QString path = QDir(m_folder).filePath("missing/" + QString(200, 'n') + ".png");
     m_saveAs = path.toStdString();
@@ -1077,7 +1065,7 @@ void TestKeeping::longMessagesFitOnTheScreen()
 // commands with it.
 void TestKeeping::commandsWaitingWhenTheWindowClosesDoNothing()
 {
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     m_saveAs = QDir(m_folder).filePath("grid.png").toStdString();
     m_print = [](QPrinter&) { return false; };
@@ -1104,7 +1092,7 @@ void TestKeeping::commandsWaitingWhenTheWindowClosesDoNothing()
 
 void TestKeeping::cancelledDialogsDoNothing()
 {
-    const auto window = openWindow();
+    const auto window = testing::openActiveWindow();
     QVERIFY(window);
     const QString printed = QDir(m_folder).filePath("printed.pdf");
     m_print = [&](QPrinter& printer) {

@@ -48,12 +48,7 @@ void Announcer::announce(const QString& message)
         m_pause.start();
         return;
     }
-    if (!detail::insideProcedure()) {
-        runAtIdle();
-    } else if (!m_queued) {
-        m_queued = true;
-        detail::queueAtIdle(*this);
-    }
+    tellWhenIdle();
 }
 
 void Announcer::runAtIdle()
@@ -85,17 +80,23 @@ void Announcer::runAtIdle()
 #endif
 }
 
-void Announcer::pauseOver()
+// Told at once where no procedure runs, else once the running ones are over.
+void Announcer::tellWhenIdle()
 {
-    if (m_pending.isEmpty()) {
-        return;
-    }
     if (!detail::insideProcedure()) {
         runAtIdle();
     } else if (!m_queued) {
         m_queued = true;
         detail::queueAtIdle(*this);
     }
+}
+
+void Announcer::pauseOver()
+{
+    if (m_pending.isEmpty()) {
+        return;
+    }
+    tellWhenIdle();
 }
 
 } // namespace runtime

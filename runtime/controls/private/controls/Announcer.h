@@ -32,6 +32,7 @@ public:
 
 private:
     void runAtIdle() override;
+    void tellWhenIdle();
     void pauseOver();
 
     QWidget* m_window = nullptr;
